@@ -1,0 +1,24 @@
+#pragma once
+// The game's command line: headless runs, scenario scripts, the data directory, screenshots.
+
+#include <optional>
+#include <string>
+
+namespace tf {
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<std::string> dataDir;
+  float seconds = 30;
+  bool secondsGiven = false;
+  std::optional<std::string> script;
+  bool dumpPrefs = false;
+  std::optional<std::string> screenshot;
+  bool help = false;
+  std::string error;  // set when the arguments do not parse
+
+  static CommandLine Parse(int argc, char** argv);
+  static const char* Usage();
+};
+
+}  // namespace tf

@@ -1,0 +1,103 @@
+// treadfire: the game, in a window or headless.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "backends/prefs_sqlite/DataDirectory.h"
+#include "backends/prefs_sqlite/SqlitePrefsStore.h"
+#include "content/scenes/GameScenes.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "runtime/scenario/ScenarioRunner.h"
+
+namespace tf {
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+void DumpPrefs(Engine& engine) {
+  SceneInfo scene = engine.activeScene();
+  std::cout << "active-scene\t" << scene.name << "\t" << scene.buildIndex << "\n";
+  for (const PrefEntry& entry : PlayerPrefs::Store().Entries()) {
+    std::cout << entry.key << "\t" << PrefKindName(entry.kind) << "\t" << entry.text << "\n";
+  }
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the scenario, or the given seconds of game time; returns the exit status.
+int RunHeadless(Engine& engine, const CommandLine& cl, const std::vector<ScenarioCommand>& commands) {
+  if (cl.script) return ScenarioRunner(engine, std::cerr, kHeadlessFrame).Run(commands, *cl.script);
+  double until = Time::time() + cl.seconds;
+  int64_t frameGuard = static_cast<int64_t>(cl.seconds / kHeadlessFrame) * 4 + 10;
+  while (Time::time() < until - 1e-6 && !engine.quitRequested() && frameGuard-- > 0) engine.RunFrame(kHeadlessFrame);
+  return 0;
+}
+
+bool HasDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+int Main(int argc, char** argv) {
+  CommandLine cl = CommandLine::Parse(argc, argv);
+  if (cl.help) {
+    std::cout << CommandLine::Usage();
+    return 0;
+  }
+  if (!cl.error.empty()) {
+    std::cerr << "treadfire: " << cl.error << "\n" << CommandLine::Usage();
+    return 2;
+  }
+  std::vector<ScenarioCommand> commands;
+  if (cl.script) {
+    auto text = ReadFile(*cl.script);
+    if (!text) {
+      std::cerr << "treadfire: cannot read the scenario " << *cl.script << "\n";
+      return 2;
+    }
+    ScenarioParse parse = ScenarioRunner::Parse(*text, *cl.script);
+    if (!parse.ok()) {
+      std::cerr << "treadfire: " << parse.error << "\n";
+      return 2;
+    }
+    commands = std::move(parse.commands);
+  }
+
+  Log::SetEcho(true);
+  int status = 0;
+  {
+    Engine engine;
+    std::filesystem::path dataDir = ResolveDataDirectory(cl.dataDir);
+    engine.SetPrefs(SqlitePrefsStore::Open(dataDir, [](const std::string& line) { Log::Error(line); }));
+    Log::Info("data directory " + dataDir.string());
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(kStartupSceneName);
+
+    bool windowed = !cl.headless && HasDisplay();
+    if (windowed) {
+      Log::Warning("this build has no window yet; running headless");
+    } else if (!cl.headless) {
+      Log::Info("no display: running headless");
+    }
+    status = RunHeadless(engine, cl, commands);
+    PlayerPrefs::Save();
+    if (cl.dumpPrefs) DumpPrefs(engine);
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace tf
+
+int main(int argc, char** argv) { return tf::Main(argc, argv); }

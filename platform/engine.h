@@ -1,0 +1,715 @@
+#pragma once
+// The engine facilities the game is written against: objects with transforms and components, their
+// lifecycle, scenes, time, scheduled calls, suspended routines, templates and the log.
+//
+// Frame order: input -> fixed steps (0.02 s each, with their contact notifications) -> per-frame
+// updates -> scheduled calls and routines that are due -> late updates -> tweens -> drawing ->
+// removals, scene loads and the preferences commit.
+
+#include <array>
+#include <coroutine>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace tf {
+
+class Object;
+class Component;
+class Engine;
+class Collider;
+struct Collision;
+
+// ---------------------------------------------------------------------------------------------
+// Log
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// The engine log: every line goes to an in-memory sink that tests and scenarios read, and to
+// stdout when echo is on (the game binary turns it on).
+class Log {
+ public:
+  static void Info(const std::string& text);
+  static void Warning(const std::string& text);
+  static void Error(const std::string& text);
+  static void Write(LogLevel level, const std::string& text);
+
+  static const std::vector<LogLine>& Lines();
+  static bool Contains(const std::string& fragment);
+  static void SetEcho(bool echo);
+  static void Clear();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Transform
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Object& gameObject() const { return *owner_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
+
+  void Translate(Vector3 delta, Space space = Space::Self);
+  void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+  // Turns towards a world rotation by at most maxDegrees.
+  void RotateTowards(Quaternion target, float maxDegrees);
+
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+  // A descendant by a path of direct-child names, "A/B/C".
+  Transform* Find(const std::string& path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& root();
+
+ private:
+  friend class Engine;
+  Object* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Suspended routines (C++20 coroutines). A routine waits with co_await on one of the waits below.
+
+struct WaitForSeconds {  // game seconds: held while the time scale is 0
+  float seconds;
+};
+struct WaitForSecondsRealtime {  // real seconds: go on while paused
+  float seconds;
+};
+struct NextFrame {};
+struct WaitUntil {
+  std::function<bool()> condition;
+};
+
+class Routine {
+ public:
+  struct Wait {
+    enum class Kind { None, GameTime, RealTime, Frame, Condition, Child } kind = Kind::None;
+    double until = 0;
+    int64_t frame = 0;
+    std::function<bool()> condition;
+  };
+
+  struct promise_type {
+    Wait wait;
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+    std::vector<Routine> pendingChildren;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept {
+      *done = true;
+      return {};
+    }
+    void return_void() {}
+    void unhandled_exception();
+
+    std::suspend_always await_transform(WaitForSeconds w);
+    std::suspend_always await_transform(WaitForSecondsRealtime w);
+    std::suspend_always await_transform(NextFrame);
+    std::suspend_always await_transform(WaitUntil w);
+    // Waiting on another routine runs it as a child of the same component.
+    std::suspend_always await_transform(Routine child);
+  };
+
+  Routine() = default;
+  explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
+  bool valid() const { return static_cast<bool>(handle_); }
+
+ private:
+  std::coroutine_handle<promise_type> handle_;
+};
+
+// Identifies a started routine, to stop it.
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Scheduled calls are cancelled by the method that was scheduled; this is that method's identity.
+
+struct MethodKey {
+  std::type_index type = typeid(void);
+  std::array<unsigned char, 16> bytes{};
+  bool operator==(const MethodKey& o) const { return type == o.type && bytes == o.bytes; }
+
+  template <class T>
+  static MethodKey Of(void (T::*method)()) {
+    static_assert(sizeof(method) <= 16, "member function pointer too large");
+    MethodKey key;
+    key.type = typeid(T);
+    std::memcpy(key.bytes.data(), &method, sizeof(method));
+    return key;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Component
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  Object& gameObject() const { return *object_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+
+  // Calls a method of this component after `delay` seconds of game time.
+  template <class T>
+  void Invoke(void (T::*method)(), float delay) {
+    ScheduleMethod(MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, -1);
+  }
+  // Calls a method after `delay`, then every `rate` seconds of game time.
+  template <class T>
+  void InvokeRepeating(void (T::*method)(), float delay, float rate) {
+    ScheduleMethod(MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, rate);
+  }
+  template <class T>
+  void CancelInvoke(void (T::*method)()) {
+    CancelMethod(MethodKey::Of(method));
+  }
+  void CancelInvoke();  // every call of this component
+  template <class T>
+  bool IsInvoking(void (T::*method)()) const {
+    return IsMethodScheduled(MethodKey::Of(method));
+  }
+  bool IsInvoking() const;
+  // A call with no method identity, for lambdas; it ends with the component like the others.
+  void InvokeAfter(float delay, std::function<void()> call);
+
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+
+  // Lifecycle steps, called by the engine.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Physics notifications, delivered after each fixed step to the components of both objects.
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+
+ private:
+  friend class Engine;
+  friend class Object;
+  void ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate);
+  void CancelMethod(const MethodKey& key);
+  bool IsMethodScheduled(const MethodKey& key) const;
+
+  Object* object_ = nullptr;
+  uint64_t id_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;
+  bool destroyed_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Object
+
+// Tells whether an object or component still exists; a Ref turns into null when its target is removed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* target);  // NOLINT: implicit on purpose, fields are assigned from raw pointers
+  T* get() const { return alive_.expired() ? nullptr : target_; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  T* target_ = nullptr;
+  std::weak_ptr<void> alive_;
+};
+
+class Object {
+ public:
+  Object(Engine& engine, std::string name, uint64_t id);
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  ~Object();
+
+  // A new object in the engine that is running; active, at the origin.
+  static Object& Create(const std::string& name, Transform* parent = nullptr);
+
+  Engine& engine() const { return *engine_; }
+  uint64_t id() const { return id_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool isDestroyed() const { return destroyRequested_; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent() const;  // this object first, then its ancestors
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;  // this object first, depth first
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Survives scene loads (a root object; its children come with it).
+  void DontDestroyOnLoad();
+  bool keepAlive() const { return keepAlive_; }
+
+  std::weak_ptr<void> lifetime() const { return alive_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  void AttachComponent(std::unique_ptr<Component> component);
+
+  Engine* engine_;
+  uint64_t id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // set by the engine when the object joins the world
+  bool destroyRequested_ = false;
+  bool keepAlive_ = false;
+  bool awakePending_ = false;
+  Transform transform_{*this};
+  std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Templates: a builder that makes a fresh object tree each time it is instantiated.
+
+struct ObjectTemplate {
+  std::string name;
+  std::function<Object&()> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// Makes an instance of the template at a world position and rotation; its creation steps run once
+// the whole tree is built.
+Object& Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation,
+                    Transform* parent = nullptr);
+// Removes an object (and its children) or a component at the end of the frame, or after `delay`
+// seconds of game time.
+void Destroy(Object& object, float delay = 0);
+void Destroy(Component& component);
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+struct SceneInfo {
+  std::string name;
+  int buildIndex = -1;
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+// Progress of an asynchronous scene load, from 0 to 1.
+struct AsyncOperation {
+  float progress = 0;
+  bool isDone = false;
+};
+
+class SceneManager {
+ public:
+  static void RegisterScene(const std::string& name, int buildIndex, SceneBuilder build);
+  // The load takes place at the end of the current frame.
+  static void LoadScene(const std::string& name);
+  static void LoadScene(int buildIndex);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  static SceneInfo GetActiveScene();
+  // Called after each scene load; the subscription ends with the owning component.
+  static void OnSceneLoaded(Component& owner, std::function<void(const SceneInfo&)> handler);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Time
+
+class Time {
+ public:
+  static float deltaTime();  // the fixed step inside fixed updates
+  static float time();       // game time, stops while timeScale is 0
+  static float unscaledDeltaTime();
+  static float unscaledTime();  // real time since start-up
+  static float realtimeSinceStartup() { return unscaledTime(); }
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  static float fixedDeltaTime() { return 0.02f; }
+  static float fixedTime();
+  static int64_t frameCount();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Engine systems: facilities behind platform headers that take part in the frame (physics steps,
+// tweens, drawing, input). The engine calls them at their points of the frame.
+
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnInput() {}
+  virtual void OnFixedStep(float /*dt*/) {}
+  virtual void OnTweens() {}
+  virtual void OnDraw() {}
+  virtual void OnFrameEnd() {}
+  virtual void OnObjectDestroyed(Object&) {}
+  virtual void OnComponentDestroyed(Component&) {}
+};
+
+class PrefsStore;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running. Exactly one exists at a time.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  Object& CreateObject(const std::string& name, Transform* parent = nullptr);
+
+  // Advances `frames` frames of `frameSeconds` real time each (headless runs and tests).
+  void Step(int frames = 1, float frameSeconds = 1.0f / 60.0f);
+  // Advances one frame in which `realSeconds` of real time passed.
+  void RunFrame(float realSeconds);
+  // Steps frames until `seconds` of game time have passed.
+  void Advance(float seconds, float frameSeconds = 1.0f / 60.0f);
+
+  // Objects created inside a construction scope run their creation steps when the outermost scope
+  // ends, so a builder can set every field first.
+  void BeginConstruction();
+  void EndConstruction();
+
+  // Lookups among the objects of the loaded scenes. Name, tag and type lookups see active objects
+  // unless told otherwise.
+  Object* FindObject(const std::string& name, bool includeInactive = false) const;
+  Object* FindWithTag(const std::string& tag) const;
+  std::vector<Object*> FindObjectsWithTag(const std::string& tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  std::vector<Object*> AllObjects() const;
+
+  // Services behind platform headers, one per type. A service that is an EngineSystem joins the frame.
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  T& SetService(std::unique_ptr<T> service);
+  void RemoveService(std::type_index type);
+
+  // Binds the preferences store; its changes are committed at the end of every frame and at exit.
+  void SetPrefs(std::unique_ptr<PrefsStore> prefs);
+  PrefsStore* prefs() const { return prefs_.get(); }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Scene registry and loading (SceneManager forwards here).
+  void RegisterScene(const std::string& name, int buildIndex, SceneBuilder build);
+  void LoadScene(const SceneInfo& which);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const SceneInfo& which);
+  // Loads at once, outside the frame (start-up, tests).
+  void LoadSceneNow(const std::string& name);
+  SceneInfo activeScene() const { return activeScene_; }
+  void AddSceneLoadedHandler(Component& owner, std::function<void(const SceneInfo&)> handler);
+
+  // Internal: used by Object, Component, Time and the free functions above.
+  struct Clock {
+    // Kept in double so that long runs do not drift; Time hands out floats.
+    double deltaTime = 0, time = 0, unscaledDeltaTime = 0, unscaledTime = 0, timeScale = 1;
+    double fixedTime = 0, fixedAccumulator = 0;
+    bool inFixedStep = false;
+    int64_t frameCount = 0;
+  };
+  const Clock& clock() const { return clock_; }
+  void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+  bool inConstruction() const { return constructionDepth_ > 0; }
+  void RegisterComponent(Component& component);
+  void OnActiveChanged(Object& object);
+  void RequestDestroy(Object& object, float delay);
+  void RequestDestroy(Component& component);
+  void Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate);
+  void CancelScheduled(const Component& owner, const MethodKey* key);
+  bool IsScheduled(const Component& owner, const MethodKey* key) const;
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(const Component& owner, RoutineHandle handle);
+  void StopRoutines(const Component& owner);
+  // Components whose creation step ran, in creation order (for iteration by platform systems).
+  const std::vector<Component*>& liveComponents() const { return components_; }
+  // Restores every process-wide setting to its start-up value (tests start from a fresh state).
+  static void ResetProcessState();
+
+ private:
+  struct ScheduledCall;
+  struct RoutineState;
+  struct SceneEntry;
+  struct PendingLoad;
+
+  void RunStartSteps();
+  void RunFixedSteps();
+  void RunUpdates(void (Component::*step)());
+  void RunScheduledCalls();
+  void RunRoutines();
+  void FinishFrame();
+  void ProcessDestroys();
+  void DestroyBatch(std::vector<Object*> roots, std::vector<Component*> components);
+  void CollectTree(Object& object, std::vector<Object*>& out);
+  void TearDownComponent(Component& component);
+  void ForgetComponents(const std::vector<Component*>& gone);
+  void RefreshActive(Object& object, bool parentActive);
+  void AwakeObject(Object& object);
+  void ResumeRoutine(RoutineState& state);
+  void PerformSceneLoad(const SceneEntry& entry);
+  const SceneEntry* FindScene(const SceneInfo& which) const;
+  void AdvanceAsyncLoads();
+
+  Clock clock_;
+  uint64_t nextId_ = 1;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> startPending_;
+  std::vector<Object*> constructionObjects_;
+  int constructionDepth_ = 0;
+  std::vector<Object*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::vector<std::unique_ptr<SceneEntry>> scenes_;
+  std::unique_ptr<PendingLoad> pendingLoad_;
+  SceneInfo activeScene_;
+  struct SceneHandler {
+    Component* owner;
+    std::function<void(const SceneInfo&)> handler;
+  };
+  std::vector<SceneHandler> sceneHandlers_;
+  struct DelayedDestroy {
+    Ref<Object> object;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  uint64_t nextSequence_ = 1;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::type_index> serviceOrder_;
+  std::vector<std::pair<std::type_index, EngineSystem*>> systems_;
+  std::unique_ptr<PrefsStore> prefs_;
+  bool quitRequested_ = false;
+  bool destroyingAll_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Template definitions
+
+template <class T>
+Ref<T>::Ref(T* target) : target_(target) {
+  if (target == nullptr) return;
+  if constexpr (std::is_base_of_v<Object, T>) {
+    alive_ = target->lifetime();
+  } else {
+    alive_ = target->gameObject().lifetime();
+  }
+}
+
+template <class T, class... Args>
+T& Object::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *component;
+  AttachComponent(std::move(component));
+  return ref;
+}
+
+template <class T>
+T* Object::GetComponent() const {
+  for (const auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Object::GetComponentInParent() const {
+  for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
+    if (auto* c = t->gameObject().template GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Object::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* c = GetComponent<T>()) return c;
+  for (Transform* child : transform_.children()) {
+    if (auto* c = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> found;
+  if (!includeInactive && !activeInHierarchy_) return found;
+  for (const auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+  }
+  for (Transform* child : transform_.children()) {
+    auto more = child->gameObject().template GetComponentsInChildren<T>(includeInactive);
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  return found;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return object_->GetComponentInParent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return object_->GetComponentInChildren<T>(includeInactive);
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (const auto& object : objects_) {
+    if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
+    if (auto* c = object->GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> found;
+  for (const auto& object : objects_) {
+    if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
+    for (const auto& c : object->components_) {
+      if (c->destroyed_) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+  }
+  return found;
+}
+
+template <class T>
+T& Engine::SetService(std::unique_ptr<T> service) {
+  T& ref = *service;
+  RemoveService(typeid(T));
+  if constexpr (std::is_base_of_v<EngineSystem, T>) {
+    systems_.emplace_back(typeid(T), static_cast<EngineSystem*>(service.get()));
+  }
+  services_[typeid(T)] = std::shared_ptr<T>(std::move(service));
+  serviceOrder_.push_back(typeid(T));
+  return ref;
+}
+
+}  // namespace tf

@@ -1,0 +1,87 @@
+// Objects and components: the parts of the lifecycle that belong to one object.
+#include "platform/engine.h"
+
+namespace tf {
+
+Object::Object(Engine& engine, std::string name, uint64_t id) : engine_(&engine), id_(id), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+Object& Object::Create(const std::string& name, Transform* parent) {
+  return Engine::Current().CreateObject(name, parent);
+}
+
+void Object::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  engine_->OnActiveChanged(*this);
+}
+
+void Object::DontDestroyOnLoad() {
+  transform_.SetParent(nullptr);
+  keepAlive_ = true;
+}
+
+void Object::AttachComponent(std::unique_ptr<Component> component) {
+  Component& ref = *component;
+  ref.object_ = this;
+  components_.push_back(std::move(component));
+  engine_->RegisterComponent(ref);
+}
+
+Transform& Component::transform() const { return object_->transform(); }
+const std::string& Component::name() const { return object_->name(); }
+const std::string& Component::tag() const { return object_->tag(); }
+bool Component::CompareTag(const std::string& tag) const { return object_->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!awoken_ || destroyed_ || !object_->activeInHierarchy()) return;
+  if (enabled && !enableCalled_) {
+    enableCalled_ = true;
+    OnEnable();
+  } else if (!enabled && enableCalled_) {
+    enableCalled_ = false;
+    OnDisable();
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
+
+void Component::ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate) {
+  object_->engine().Schedule(*this, &key, std::move(call), delay, rate);
+}
+void Component::CancelMethod(const MethodKey& key) { object_->engine().CancelScheduled(*this, &key); }
+bool Component::IsMethodScheduled(const MethodKey& key) const {
+  return object_->engine().IsScheduled(*this, &key);
+}
+void Component::CancelInvoke() { object_->engine().CancelScheduled(*this, nullptr); }
+bool Component::IsInvoking() const { return object_->engine().IsScheduled(*this, nullptr); }
+void Component::InvokeAfter(float delay, std::function<void()> call) {
+  object_->engine().Schedule(*this, nullptr, std::move(call), delay, -1);
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  return object_->engine().StartRoutine(*this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineHandle handle) { object_->engine().StopRoutine(*this, handle); }
+void Component::StopAllCoroutines() { object_->engine().StopRoutines(*this); }
+
+Object& Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation, Transform* parent) {
+  Engine& engine = Engine::Current();
+  engine.BeginConstruction();
+  Object& root = objectTemplate.build();
+  if (parent != nullptr) root.transform().SetParent(parent, false);
+  root.transform().SetPosition(position);
+  root.transform().SetRotation(rotation);
+  engine.EndConstruction();
+  return root;
+}
+
+void Destroy(Object& object, float delay) { object.engine().RequestDestroy(object, delay); }
+void Destroy(Component& component) { component.gameObject().engine().RequestDestroy(component); }
+
+}  // namespace tf
