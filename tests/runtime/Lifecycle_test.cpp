@@ -1,0 +1,164 @@
+// The order in which the engine calls component steps, across activation, removal and scene loads.
+#include <string>
+#include <vector>
+
+#include "support/EngineFixture.h"
+
+namespace tf {
+namespace {
+
+std::vector<std::string>* g_journal = nullptr;
+
+class Recorder : public Component {
+ public:
+  std::string label = "r";
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    if (logUpdates) Note("Update");
+  }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  bool logUpdates = true;
+
+ private:
+  void Note(const char* step) { g_journal->push_back(label + "." + step); }
+};
+
+class LifecycleTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    g_journal = &journal;
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    g_journal = nullptr;
+  }
+  std::vector<std::string> journal;
+};
+
+using Steps = std::vector<std::string>;
+
+TEST_F(LifecycleTest, CreationEnableStartThenUpdatesEachFrame) {
+  Object& object = engine().CreateObject("a");
+  object.AddComponent<Recorder>();
+  EXPECT_EQ(journal, (Steps{"r.Awake", "r.OnEnable"}));
+  engine().Step(2);
+  EXPECT_EQ(journal, (Steps{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesAndReactivationEnablesWithoutSecondStart) {
+  Object& parent = engine().CreateObject("parent");
+  Object& child = engine().CreateObject("child", &parent.transform());
+  child.AddComponent<Recorder>().logUpdates = false;
+  engine().Step(1);
+  journal.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.SetActive(true);
+  engine().Step(1);
+  EXPECT_EQ(journal, (Steps{"r.OnDisable", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+  Object& object = engine().CreateObject("sleeper");
+  object.SetActive(false);
+  object.AddComponent<Recorder>();
+  engine().Step(3);
+  EXPECT_TRUE(journal.empty());
+  object.SetActive(true);
+  engine().Step(1);
+  EXPECT_EQ(journal, (Steps{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsWhenFirstEnabled) {
+  engine().BeginConstruction();
+  auto& recorder = engine().CreateObject("a").AddComponent<Recorder>();
+  recorder.SetEnabled(false);
+  engine().EndConstruction();
+  engine().Step(2);
+  EXPECT_EQ(journal, (Steps{"r.Awake"}));
+  recorder.SetEnabled(true);
+  engine().Step(1);
+  EXPECT_EQ(journal, (Steps{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, RemovalAtFrameEndDisablesThenDestroys) {
+  Object& object = engine().CreateObject("a");
+  object.AddComponent<Recorder>().logUpdates = false;
+  Ref<Object> ref(&object);
+  engine().Step(1);
+  journal.clear();
+  Destroy(object);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  engine().Step(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(journal, (Steps{"r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, RemovalWithDelayWaitsForGameTime) {
+  Object& object = engine().CreateObject("a");
+  Ref<Object> ref(&object);
+  Destroy(object, 1.0f);
+  Advance(0.9f);
+  EXPECT_TRUE(ref);
+  Advance(0.2f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, RemovingAParentRemovesItsChildren) {
+  Object& parent = engine().CreateObject("parent");
+  Object& child = engine().CreateObject("child", &parent.transform());
+  child.AddComponent<Recorder>().label = "child";
+  Ref<Object> childRef(&child);
+  engine().Step(1);
+  Destroy(parent);
+  engine().Step(1);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(engine().FindObject("child", true), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadCreatesEveryObjectBeforeAnyStarts) {
+  engine().RegisterScene("Two", 1, [](Engine& e) {
+    for (const char* name : {"first", "second"}) {
+      e.CreateObject(name).AddComponent<Recorder>().label = name;
+    }
+  });
+  engine().LoadSceneNow("Two");
+  engine().Step(1);
+  ASSERT_GE(journal.size(), 6u);
+  EXPECT_EQ(Steps(journal.begin(), journal.begin() + 6),
+            (Steps{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "first.Start", "second.Start"}));
+}
+
+TEST_F(LifecycleTest, ConstructionDefersCreationUntilFieldsAreSet) {
+  struct NeedsField : Component {
+    int value = 0;
+    int seenInAwake = -1;
+    void Awake() override { seenInAwake = value; }
+  };
+  engine().BeginConstruction();
+  auto& c = engine().CreateObject("a").AddComponent<NeedsField>();
+  c.value = 7;
+  engine().EndConstruction();
+  EXPECT_EQ(c.seenInAwake, 7);
+}
+
+TEST_F(LifecycleTest, ComponentRemovedAloneLeavesItsObject) {
+  Object& object = engine().CreateObject("a");
+  auto& recorder = object.AddComponent<Recorder>();
+  recorder.logUpdates = false;
+  engine().Step(1);
+  journal.clear();
+  Destroy(recorder);
+  engine().Step(1);
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(journal, (Steps{"r.OnDisable", "r.OnDestroy"}));
+  EXPECT_NE(engine().FindObject("a"), nullptr);
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,157 @@
+// The scenario language: what a script line means, how objects are found, and the exit statuses of
+// the headless binary.
+#include "runtime/scenario/ScenarioRunner.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/device.h"
+#include "platform/ui.h"
+#include "support/EngineFixture.h"
+
+namespace tf {
+namespace {
+
+struct BadLine {
+  const char* script;
+  const char* expected;  // fragment of the message
+};
+
+TEST(ScenarioParseTest, BadLinesNameTheLine) {
+  const BadLine cases[] = {
+      {"wait 1\nfly away\n", "s line 2: unknown command \"fly\""},
+      {"wait soon\n", "line 1: \"wait\" takes a number of seconds"},
+      {"wait -1\n", "takes a number of seconds"},
+      {"frames 2.5\n", "whole number of frames"},
+      {"key Hyperspace\n", "unknown key \"Hyperspace\""},
+      {"type NameField\n", "\"type\" is missing its arguments"},
+      {"slide Volume loud\n", "\"slide\" takes an object and a number"},
+      {"network maybe\n", "takes on or off"},
+      {"# fine\n\nexpect-pref\n", "line 3: \"expect-pref\" is missing its arguments"},
+  };
+  for (const BadLine& c : cases) {
+    ScenarioParse parse = ScenarioRunner::Parse(c.script, "s");
+    EXPECT_NE(parse.error.find(c.expected), std::string::npos) << c.script << " gave: " << parse.error;
+  }
+}
+
+TEST(ScenarioParseTest, TextArgumentsKeepTheirSpaces) {
+  ScenarioParse parse = ScenarioRunner::Parse(
+      "  # comment\nexpect-pref PlayerName  Big Tank Bob\nexpect-log ----------- welcomegift open\ntype A/B  x y\n", "s");
+  ASSERT_TRUE(parse.ok()) << parse.error;
+  ASSERT_EQ(parse.commands.size(), 3u);
+  EXPECT_EQ(parse.commands[0].first, "PlayerName");
+  EXPECT_EQ(parse.commands[0].rest, "Big Tank Bob");
+  EXPECT_EQ(parse.commands[1].first, "----------- welcomegift open");
+  EXPECT_EQ(parse.commands[2].rest, "x y");
+  EXPECT_EQ(parse.commands[2].line, 4);
+}
+
+class ScenarioRunTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Object& canvas = CreateCanvas("Canvas");
+    Object& page = CreateUiObject("GiftPage", &canvas.transform());
+    Object& panel = CreateUiObject("Panel", &page.transform());
+    Object& claim = CreateUiObject("ClaimBtn", &panel.transform());
+    claim.AddComponent<Button>().onClick.AddListener([] { PlayerPrefs::SetInt("claimed", 1); });
+    Object& other = CreateUiObject("OtherPage", &canvas.transform());
+    CreateUiObject("ClaimBtn", &other.transform()).AddComponent<Button>();
+    Object& name = CreateUiObject("NameField", &canvas.transform());
+    name.AddComponent<InputField>().onEndEdit.AddListener([](const std::string& t) { PlayerPrefs::SetString("PlayerName", t); });
+    Object& volume = CreateUiObject("Volume", &canvas.transform());
+    volume.AddComponent<Slider>().onValueChanged.AddListener([](float v) { PlayerPrefs::SetFloat("volume", v); });
+    other.SetActive(false);
+  }
+
+  int Run(const std::string& script) {
+    ScenarioParse parse = ScenarioRunner::Parse(script, "t");
+    EXPECT_TRUE(parse.ok()) << parse.error;
+    report.str("");
+    return ScenarioRunner(engine(), report).Run(parse.commands, "t");
+  }
+
+  std::ostringstream report;
+};
+
+TEST_F(ScenarioRunTest, DrivesWidgetsAndChecksTheStore) {
+  int status = Run(
+      "click GiftPage/ClaimBtn\n"
+      "type NameField Big Tank\n"
+      "slide Volume 0.25\n"
+      "expect-pref claimed 1\n"
+      "expect-pref PlayerName Big Tank\n"
+      "expect-pref volume 0.25\n"
+      "expect-no-pref nothing\n"
+      "expect-active GiftPage/Panel/ClaimBtn\n"
+      "expect-inactive OtherPage/ClaimBtn\n");
+  EXPECT_EQ(status, ScenarioRunner::kPassed) << report.str();
+}
+
+TEST_F(ScenarioRunTest, FailuresSayWhatWasExpectedAndFound) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect-pref claimed 1\n", "expected claimed = \"1\", found nothing stored"},
+      {"click ClaimBtn\n", "\"ClaimBtn\" matches 2 objects: Canvas/GiftPage/Panel/ClaimBtn Canvas/OtherPage/ClaimBtn"},
+      {"click Nothing\n", "no object matches \"Nothing\""},
+      {"click OtherPage/ClaimBtn\n", "\"Canvas/OtherPage/ClaimBtn\" is not active"},
+      {"click NameField\n", "has no button"},
+      {"expect-active OtherPage\n", "expected \"Canvas/OtherPage\" active, found it inactive"},
+      {"expect-scene Menu\n", "expected scene Menu"},
+      {"expect-log dragons\n", "no logged line contains \"dragons\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.script), ScenarioRunner::kFailed) << c.script;
+    EXPECT_NE(report.str().find(c.message), std::string::npos) << c.script << " reported: " << report.str();
+  }
+}
+
+TEST_F(ScenarioRunTest, WaitsCountGameTimeAndRealTimeApart) {
+  Time::SetTimeScale(0);
+  EXPECT_EQ(Run("wait-real 1\n"), ScenarioRunner::kPassed);
+  EXPECT_NEAR(Time::unscaledTime(), 1.0f, 0.02f);
+  EXPECT_FLOAT_EQ(Time::time(), 0.0f);
+  Time::SetTimeScale(1);
+  EXPECT_EQ(Run("wait 2\nnetwork off\n"), ScenarioRunner::kPassed);
+  EXPECT_NEAR(Time::time(), 2.0f, 0.02f);
+  EXPECT_EQ(Device::internetReachability(), NetworkReachability::NotReachable);
+}
+
+// The binary's exit status for a script: 0 passed, 1 failed expectation, 2 bad script.
+int RunBinary(const std::string& script, std::string* output = nullptr) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tf-scenario-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "s.scenario") << script;
+  std::string command = std::string(TF_TREADFIRE_BIN) + " --headless --data-dir " + (dir / "data").string() +
+                        " --script " + (dir / "s.scenario").string() + " --dump-prefs 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string text;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  int status = ::pclose(pipe);
+  if (output) *output = text;
+  std::filesystem::remove_all(dir);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HeadlessBinaryTest, ExitStatusTellsPassFailAndBadScript) {
+  std::string output;
+  EXPECT_EQ(RunBinary("wait 0.5\nexpect-no-pref nothing-here\n", &output), 0) << output;
+  EXPECT_NE(output.find("active-scene\t"), std::string::npos) << output;
+  EXPECT_EQ(RunBinary("expect-pref totalMoney 123456\n", &output), 1) << output;
+  EXPECT_NE(output.find("expected totalMoney = \"123456\""), std::string::npos) << output;
+  EXPECT_EQ(RunBinary("wait 1\nteleport home\n", &output), 2) << output;
+  EXPECT_NE(output.find("line 2: unknown command \"teleport\""), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace tf

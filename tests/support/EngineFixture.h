@@ -1,0 +1,30 @@
+#pragma once
+// A fresh engine for each test, over an in-memory preferences store; time moves only by stepping.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/prefs.h"
+
+namespace tf::testing {
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::ResetProcessState();
+    engine_ = std::make_unique<Engine>();
+    engine_->SetPrefs(MakeMemoryPrefsStore());
+  }
+  void TearDown() override { engine_.reset(); }
+
+  Engine& engine() { return *engine_; }
+  // Steps whole frames of 1/60 s until `seconds` of game time have passed.
+  void Advance(float seconds) { engine_->Advance(seconds); }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace tf::testing
