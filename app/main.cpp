@@ -79,7 +79,9 @@ int Main(int argc, char** argv) {
   {
     Engine engine;
     std::filesystem::path dataDir = ResolveDataDirectory(cl.dataDir);
-    engine.SetPrefs(SqlitePrefsStore::Open(dataDir, [](const std::string& line) { Log::Error(line); }));
+    engine.SetPrefs(SqlitePrefsStore::Open(dataDir, [](const std::string& line) {
+      Log::Write(line.find("warning:") != std::string::npos ? LogLevel::Warning : LogLevel::Error, line);
+    }));
     Log::Info("data directory " + dataDir.string());
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);

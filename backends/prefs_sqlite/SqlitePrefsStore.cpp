@@ -24,11 +24,12 @@ constexpr int kBusyTimeoutMs = 50;
 constexpr const char* kSchema =
     "CREATE TABLE prefs ("
     " key TEXT NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
+    " kind TEXT NOT NULL,"
     " value,"
     " PRIMARY KEY (key, kind),"
+    // No IN lists here: they double the cost of an upsert.
     " CHECK ((kind = 'int' AND typeof(value) = 'integer')"
-    "     OR (kind = 'float' AND typeof(value) IN ('real', 'null'))"  // NULL is a NaN
+    "     OR (kind = 'float' AND (typeof(value) = 'real' OR value IS NULL))"  // NULL is a NaN
     "     OR (kind = 'string' AND typeof(value) = 'text'))"
     ") WITHOUT ROWID";
 
@@ -167,7 +168,7 @@ std::string SqlitePrefsStore::Init(bool& corrupt) {
   };
   checkpointOnClose(false);
 
-  // Runs one statement; hands each row to `row`. Sets `failed` and returns its error text.
+  // Runs one statement, handing each row to `row`; false on an error (its code in lastRc).
   int lastRc = SQLITE_OK;
   auto run = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row = nullptr) -> bool {
     sqlite3_stmt* stmt = nullptr;
@@ -200,34 +201,13 @@ std::string SqlitePrefsStore::Init(bool& corrupt) {
     return "quick_check failed: " + check;
   }
 
-  std::string mode;
-  if (!run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* stmt) { mode = ColumnText(stmt, 0); })) {
-    return failure("journal_mode");
-  }
-  if (mode != "wal") {
-    logger_("prefs: warning: " + file_.string() + " runs in journal mode '" + mode + "', not WAL");
-  }
-  if (!run("PRAGMA synchronous=NORMAL")) return failure("synchronous");
-
   int64_t objects = 0, applicationId = 0, version = 0;
   if (!integer("SELECT count(*) FROM sqlite_schema", objects) ||
       !integer("PRAGMA application_id", applicationId) || !integer("PRAGMA user_version", version)) {
     return failure("reading the schema");
   }
-  if (objects == 0 && applicationId == 0 && version == 0) {
-    const std::string create = std::string("BEGIN IMMEDIATE; ") + kSchema + "; PRAGMA application_id=" +
-                               std::to_string(kApplicationId) + "; PRAGMA user_version=" +
-                               std::to_string(kSchemaVersion) + "; COMMIT;";
-    char* message = nullptr;
-    lastRc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
-    std::string text = message ? message : "";
-    sqlite3_free(message);
-    if (lastRc != SQLITE_OK) {
-      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      corrupt = !IsTransient(lastRc);
-      return "creating the schema: " + text;
-    }
-  } else {
+  const bool fresh = objects == 0 && applicationId == 0 && version == 0;
+  if (!fresh) {
     // Columns of prefs as (name, primary-key position).
     std::vector<std::pair<std::string, int64_t>> columns;
     if (!run("PRAGMA table_info(prefs)", [&](sqlite3_stmt* stmt) {
@@ -240,6 +220,31 @@ std::string SqlitePrefsStore::Init(bool& corrupt) {
       corrupt = true;
       return "not a Treadfire preferences store (application_id " + std::to_string(applicationId) +
              ", user_version " + std::to_string(version) + ")";
+    }
+  }
+
+  // Only now is anything written: a file that is not ours is left as it was found.
+  std::string mode;
+  if (!run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* stmt) { mode = ColumnText(stmt, 0); })) {
+    return failure("journal_mode");
+  }
+  if (mode != "wal") {
+    logger_("prefs: warning: " + file_.string() + " runs in journal mode '" + mode + "', not WAL");
+  }
+  if (!run("PRAGMA synchronous=NORMAL")) return failure("synchronous");
+
+  if (fresh) {
+    const std::string create = std::string("BEGIN IMMEDIATE; ") + kSchema + "; PRAGMA application_id=" +
+                               std::to_string(kApplicationId) + "; PRAGMA user_version=" +
+                               std::to_string(kSchemaVersion) + "; COMMIT;";
+    char* message = nullptr;
+    lastRc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
+    std::string text = message ? message : "";
+    sqlite3_free(message);
+    if (lastRc != SQLITE_OK) {
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      corrupt = !IsTransient(lastRc);
+      return "creating the schema: " + text;
     }
   }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The keys of the game's own saved state in the preferences store, the catalogue sizes, a few
-// accessors and three bulk operations (spec Part 1.1). Everything is static and acts on the store
+// accessors and three bulk operations. Everything is static and acts on the store
 // at once; GameData holds no state of its own.
 //
 // A per-item key is its prefix followed by the item number in plain decimal:

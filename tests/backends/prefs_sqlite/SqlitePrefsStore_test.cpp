@@ -469,11 +469,13 @@ TEST_F(SqlitePrefsStoreTest, AnotherSchemaIsMovedAside) {
               SQLITE_OK);
     sqlite3_close(db);
   }
+  const std::string original = ReadFile(File());
   auto store = Open();
   ASSERT_NE(dynamic_cast<SqlitePrefsStore*>(store.get()), nullptr) << log.all();
   ASSERT_EQ(log.lines.size(), 1u) << log.all();
   EXPECT_NE(log.lines[0].find("not a Treadfire preferences store"), std::string::npos) << log.lines[0];
   ASSERT_EQ(CorruptCopies(dir.path()).size(), 1u);
+  EXPECT_TRUE(ReadFile(CorruptCopies(dir.path())[0]) == original);  // not even switched to WAL
   EXPECT_EQ(RawQuery(CorruptCopies(dir.path())[0], "SELECT name FROM scores"), "a");
 }
 

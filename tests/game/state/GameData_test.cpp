@@ -43,7 +43,7 @@ class GameDataTest : public ::testing::TestWithParam<const char*> {
   std::unique_ptr<PrefsStore> store_;
 };
 
-TEST_P(GameDataTest, ConstantsHaveTheirSpecifiedValues) {
+TEST_P(GameDataTest, ConstantsHoldTheStoredKeyNamesAndSizes) {
   EXPECT_STREQ(GameData::selectedCar, "selectedCar");
   EXPECT_STREQ(GameData::selectedLevel, "selectedLevel");
   EXPECT_STREQ(GameData::totalScore, "totalScore");
@@ -137,7 +137,7 @@ TEST_P(GameDataTest, MenuStartRewritesLevelOneAndCarZero) {
   PlayerPrefs::SetString(LevelKey(1), "locked");
   PlayerPrefs::SetString(CarKey(0), "locked");
   Reopen();
-  // What the menu scene does at every start (Part 4.1).
+  // What the menu scene does at every start.
   PlayerPrefs::SetString(GameData::level + std::string("1"), "unlocked");
   PlayerPrefs::SetString(GameData::car + std::string("0"), "unlocked");
   Reopen();
