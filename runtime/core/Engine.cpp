@@ -7,6 +7,7 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
 
 namespace tf {
 namespace {
@@ -90,6 +91,7 @@ void Engine::ResetProcessState() {
   PlayerPrefs::ResetForTests();
   InputFeed::Reset();
   Device::Reset();
+  Resources::SetRoot(TF_CONTENT_DIR);
 }
 
 // ----- objects --------------------------------------------------------------------------------
