@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/EngineServices.h"
 #include "backends/prefs_sqlite/DataDirectory.h"
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
 #include "content/scenes/GameScenes.h"
@@ -83,10 +84,11 @@ int Main(int argc, char** argv) {
       Log::Write(line.find("warning:") != std::string::npos ? LogLevel::Warning : LogLevel::Error, line);
     }));
     Log::Info("data directory " + dataDir.string());
+    bool windowed = !cl.headless && HasDisplay();
+    InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
 
-    bool windowed = !cl.headless && HasDisplay();
     if (windowed) {
       Log::Warning("this build has no window yet; running headless");
     } else if (!cl.headless) {
