@@ -596,6 +596,8 @@ class Engine {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::type_index> serviceOrder_;
   std::vector<std::pair<std::type_index, EngineSystem*>> systems_;
+  std::vector<std::shared_ptr<void>> retiredServices_;  // removed this frame, freed at its end
+  void EachSystem(const std::function<void(EngineSystem&)>& hook);
   std::unique_ptr<PrefsStore> prefs_;
   bool quitRequested_ = false;
   bool destroyingAll_ = false;

@@ -53,6 +53,9 @@ class RectTransform : public Component {
   void Stretch();
   // The rect in canvas space, composed through the parent rects up to the canvas.
   UiRect CanvasRect() const;
+
+ private:
+  Vector2 ParentScale() const;
 };
 
 // The root of a widget tree; canvases draw in sortingOrder, higher on top.

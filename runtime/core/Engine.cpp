@@ -239,7 +239,7 @@ void Engine::TearDownComponent(Component& component) {
   }
   if (component.awoken_) component.OnDestroy();
   component.destroyed_ = true;
-  for (auto& [type, system] : systems_) system->OnComponentDestroyed(component);
+  EachSystem([&](EngineSystem& system) { system.OnComponentDestroyed(component); });
 }
 
 void Engine::DestroyBatch(std::vector<Object*> roots, std::vector<Component*> loose) {
@@ -260,7 +260,7 @@ void Engine::DestroyBatch(std::vector<Object*> roots, std::vector<Component*> lo
     gone.push_back(c);
   }
   for (Object* object : doomed) {
-    for (auto& [type, system] : systems_) system->OnObjectDestroyed(*object);
+    EachSystem([&](EngineSystem& system) { system.OnObjectDestroyed(*object); });
   }
   ForgetComponents(gone);
 
@@ -473,7 +473,7 @@ void Engine::RunFrame(float realSeconds) {
   clock_.time += clock_.deltaTime;
 
   InputFeed::BeginFrame();
-  for (auto& [type, system] : systems_) system->OnInput();
+  EachSystem([&](EngineSystem& system) { system.OnInput(); });
   RunStartSteps();
   RunFixedSteps();
   RunStartSteps();
@@ -481,8 +481,8 @@ void Engine::RunFrame(float realSeconds) {
   RunScheduledCalls();
   RunRoutines();
   RunUpdates(&Component::LateUpdate);
-  for (auto& [type, system] : systems_) system->OnTweens();
-  for (auto& [type, system] : systems_) system->OnDraw();
+  EachSystem([&](EngineSystem& system) { system.OnTweens(); });
+  EachSystem([&](EngineSystem& system) { system.OnDraw(); });
   FinishFrame();
 }
 
@@ -509,7 +509,7 @@ void Engine::RunFixedSteps() {
     clock_.fixedTime += step;
     clock_.inFixedStep = true;
     RunUpdates(&Component::FixedUpdate);
-    for (auto& [type, system] : systems_) system->OnFixedStep(static_cast<float>(step));
+    EachSystem([&](EngineSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     clock_.inFixedStep = false;
   }
 }
@@ -531,13 +531,24 @@ void Engine::FinishFrame() {
     pendingLoad_.reset();
     PerformSceneLoad(*entry);
   }
-  for (auto& [type, system] : systems_) system->OnFrameEnd();
+  EachSystem([&](EngineSystem& system) { system.OnFrameEnd(); });
   if (prefs_) prefs_->Commit();
+  retiredServices_.clear();
 }
 
 // ----- services -------------------------------------------------------------------------------
 
+// Systems may add or replace services from inside their hooks: walk a snapshot, skip any that left
+// meanwhile, and keep removed services alive until the frame is over.
+void Engine::EachSystem(const std::function<void(EngineSystem&)>& hook) {
+  std::vector<std::pair<std::type_index, EngineSystem*>> snapshot = systems_;
+  for (const auto& entry : snapshot) {
+    if (std::find(systems_.begin(), systems_.end(), entry) != systems_.end()) hook(*entry.second);
+  }
+}
+
 void Engine::RemoveService(std::type_index type) {
+  if (auto found = services_.find(type); found != services_.end()) retiredServices_.push_back(found->second);
   systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const auto& s) { return s.first == type; }),
                  systems_.end());
   serviceOrder_.erase(std::remove(serviceOrder_.begin(), serviceOrder_.end(), type), serviceOrder_.end());

@@ -12,26 +12,41 @@ void RectTransform::Stretch() {
   sizeDelta = {0, 0};
 }
 
+// The accumulated scale of the rect transforms above this one, up to its canvas.
+Vector2 RectTransform::ParentScale() const {
+  Transform* parent = transform().parent();
+  if (parent == nullptr || GetComponent<Canvas>() != nullptr) return {1, 1};
+  auto* parentRectTransform = parent->gameObject().GetComponent<RectTransform>();
+  if (parentRectTransform == nullptr) return {1, 1};
+  Vector2 above = parentRectTransform->ParentScale();
+  Vector3 own = parent->localScale();
+  return {above.x * own.x, above.y * own.y};
+}
+
+// Where the rect sits on its canvas. The transform's local position and scale are applied on top of
+// the anchored layout (about the pivot), so that tweens that slide or scale a panel move what is drawn.
 UiRect RectTransform::CanvasRect() const {
   UiRect parentRect{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
   Transform* parent = transform().parent();
-  if (parent != nullptr && GetComponent<Canvas>() == nullptr) {
+  bool onCanvas = GetComponent<Canvas>() != nullptr;
+  if (parent != nullptr && !onCanvas) {
     if (auto* parentRectTransform = parent->gameObject().GetComponent<RectTransform>()) {
       parentRect = parentRectTransform->CanvasRect();
     }
   }
+  Vector2 parentScale = ParentScale();
+  Vector3 ownScale = onCanvas ? Vector3::one() : transform().localScale();
+  Vector3 offset = onCanvas ? Vector3::zero() : transform().localPosition();
   float minX = parentRect.x + parentRect.width * anchorMin.x;
   float minY = parentRect.y + parentRect.height * anchorMin.y;
   float maxX = parentRect.x + parentRect.width * anchorMax.x;
   float maxY = parentRect.y + parentRect.height * anchorMax.y;
-  float width = (maxX - minX) + sizeDelta.x;
-  float height = (maxY - minY) + sizeDelta.y;
+  float width = ((maxX - minX) + sizeDelta.x * parentScale.x) * ownScale.x;
+  float height = ((maxY - minY) + sizeDelta.y * parentScale.y) * ownScale.y;
   // The anchored position places the pivot relative to the pivot-weighted anchor point.
-  float anchorX = minX + (maxX - minX) * pivot.x;
-  float anchorY = minY + (maxY - minY) * pivot.y;
-  float x = anchorX + anchoredPosition.x - width * pivot.x;
-  float y = anchorY + anchoredPosition.y - height * pivot.y;
-  return {x, y, width, height};
+  float pivotX = minX + (maxX - minX) * pivot.x + (anchoredPosition.x + offset.x) * parentScale.x;
+  float pivotY = minY + (maxY - minY) * pivot.y + (anchoredPosition.y + offset.y) * parentScale.y;
+  return {pivotX - width * pivot.x, pivotY - height * pivot.y, width, height};
 }
 
 bool Button::Click() {

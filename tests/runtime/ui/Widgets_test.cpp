@@ -30,6 +30,24 @@ TEST_F(WidgetsTest, RectsComposeThroughParentsFromAnchorsPivotAndSize) {
   EXPECT_FLOAT_EQ(f.x, p.x);
 }
 
+// Pop-ups slide in by moving their transform and grow by scaling it: what is drawn must follow.
+TEST_F(WidgetsTest, TransformOffsetAndScaleMoveTheDrawnRect) {
+  Object& canvas = CreateCanvas("Canvas");
+  Object& panel = CreateUiObject("Panel", &canvas.transform(), {0, 0}, {400, 200});
+  Object& child = CreateUiObject("Child", &panel.transform(), {100, 0}, {40, 20});
+  panel.transform().SetLocalPosition({0, -300, 0});
+  UiRect slid = panel.GetComponent<RectTransform>()->CanvasRect();
+  EXPECT_FLOAT_EQ(slid.y, 360 - 300 - 100);
+  panel.transform().SetLocalPosition(Vector3::zero());
+  panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+  UiRect half = panel.GetComponent<RectTransform>()->CanvasRect();
+  EXPECT_FLOAT_EQ(half.width, 200);
+  EXPECT_FLOAT_EQ(half.center().x, 640);  // scaled about its pivot
+  UiRect c = child.GetComponent<RectTransform>()->CanvasRect();
+  EXPECT_FLOAT_EQ(c.width, 20);
+  EXPECT_FLOAT_EQ(c.center().x, 640 + 50);  // the child's offset shrinks with its parent
+}
+
 TEST_F(WidgetsTest, ButtonTakesClicksOnlyWhenInteractableAndActive) {
   Object& canvas = CreateCanvas("Canvas");
   Object& page = CreateUiObject("Page", &canvas.transform());

@@ -1,0 +1,108 @@
+// SDL2_mixer plays each voice on a mixer channel. A channel is reused once its sound has ended, so a
+// voice remembers the channel's generation at its start and stops counting as playing once the
+// channel has moved on to another sound.
+#include "backends/audio_sdl/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tf {
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kFrequency = 44100;
+constexpr int kChunkSize = 1024;
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+class SdlAudioBackend : public AudioBackend {
+ public:
+  SdlAudioBackend() : generations_(kChannels, 0) {}
+
+  ~SdlAudioBackend() override {
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  const char* name() const override { return "sdl2_mixer"; }
+
+  VoiceId Play(const AudioClip& clip, float volume, bool loop) override {
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (chunk == nullptr) return 0;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return 0;
+    Mix_Volume(channel, MixerVolume(volume));
+    uint32_t generation = ++generations_[static_cast<size_t>(channel)];
+    return (static_cast<VoiceId>(generation) << 8) | static_cast<VoiceId>(channel + 1);
+  }
+
+  void Stop(VoiceId voice) override {
+    if (int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+  }
+
+  void SetVolume(VoiceId voice, float volume) override {
+    if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+  }
+
+  bool IsPlaying(VoiceId voice) const override {
+    int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+  }
+
+  void SetMasterVolume(float volume) override {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    Mix_MasterVolume(MixerVolume(master_));
+  }
+  float masterVolume() const override { return master_; }
+
+ private:
+  // The channel of a voice that still owns it, else -1.
+  int ChannelOf(VoiceId voice) const {
+    if (voice == 0) return -1;
+    int channel = static_cast<int>(voice & 0xff) - 1;
+    uint32_t generation = static_cast<uint32_t>(voice >> 8);
+    if (channel < 0 || channel >= kChannels || generations_[static_cast<size_t>(channel)] != generation) return -1;
+    return channel;
+  }
+
+  Mix_Chunk* ChunkOf(const AudioClip& clip) {
+    auto it = chunks_.find(clip.name);
+    if (it != chunks_.end()) return it->second;
+    SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (chunk == nullptr) Log::Error("sound \"" + clip.name + "\" could not be decoded: " + Mix_GetError());
+    chunks_[clip.name] = chunk;  // a clip that failed once is not retried every time it plays
+    return chunk;
+  }
+
+  std::vector<uint32_t> generations_;
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  float master_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> OpenSdlAudioBackend() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("no sound device (") + SDL_GetError() + "); sound stays silent");
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+    Log::Warning(std::string("the sound device did not open (") + Mix_GetError() + "); sound stays silent");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kChannels);
+  Log::Info("sound through SDL2_mixer");
+  return std::make_unique<SdlAudioBackend>();
+}
+
+}  // namespace tf

@@ -1,0 +1,23 @@
+#pragma once
+// Small builders for the widgets the scenes share: panels, labels and labelled buttons.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/ui.h"
+
+namespace tf {
+
+Object& CreatePanel(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color color);
+Text& CreateLabel(const std::string& name, Transform* parent, Vector2 position, Vector2 size, const std::string& text,
+                  int fontSize = 28);
+Button& CreateButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+                     const std::string& label, Color color, std::function<void()> onClick);
+// A full-screen canvas that survives nothing; add PersistentObject for that.
+Object& CreateFullScreenImage(const std::string& name, Transform* parent, Color color);
+// An object with a sound source playing the clip at `clipPath`.
+Object& CreateSoundObject(const std::string& name, Transform* parent, const std::string& clipPath, bool loop);
+
+}  // namespace tf

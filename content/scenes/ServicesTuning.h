@@ -1,0 +1,22 @@
+#pragma once
+// The services object's tuning, read from content/data/services/services.txt: the game's category,
+// the welcome gift and the document server. A missing file or a bad line keeps the default.
+
+#include <cstdint>
+#include <string>
+
+namespace tf {
+
+struct ServicesTuning {
+  int32_t Game_Category = 7;
+  int32_t WelcomeGiftReward = 500;
+  std::string DocumentServerUrl = "https://config.treadfire.example";
+
+  static constexpr const char* kResourcePath = "services/services";
+
+  static ServicesTuning Load();
+  // Reads "name = value" lines; `source` names the text in log lines.
+  static ServicesTuning Parse(const std::string& text, const std::string& source);
+};
+
+}  // namespace tf

@@ -1,0 +1,83 @@
+// The start-up scene: the services that live for the whole run and the pages they open before the
+// menu exists. Everything here but the scene's own root objects survives every later scene load.
+#include "content/scenes/SceneBuilders.h"
+#include "content/scenes/SceneWidgets.h"
+#include "content/scenes/ServicesTuning.h"
+#include "game/services/ads/AdManager.h"
+#include "game/services/config/XMLReader.h"
+#include "game/services/crosspromo/MenuAdPage.h"
+#include "game/services/rewards/CallbacksController.h"
+#include "game/startup/FullScreenController.h"
+#include "game/startup/PersistentObject.h"
+#include "game/startup/WelcomeGiftPage.h"
+#include "platform/engine.h"
+
+namespace tf {
+namespace {
+
+constexpr Color kPanelColor{0.10f, 0.16f, 0.26f, 1};
+constexpr Color kClaimColor{0.16f, 0.62f, 0.25f, 1};
+constexpr Color kDimColor{0, 0, 0, 0.6f};
+
+// The services object with its full-screen loading overlay, shown while the menu is on its way.
+void BuildServices(Engine& engine, const ServicesTuning& tuning) {
+  Object& services = engine.CreateObject("AdManager");
+  services.AddComponent<PersistentObject>();
+  Object& overlay = CreateUiObject("Loading", &services.transform());
+  overlay.GetComponent<RectTransform>()->Stretch();
+  overlay.AddComponent<Canvas>().sortingOrder = 100;
+  overlay.AddComponent<Image>().color = Color{0.02f, 0.03f, 0.05f, 1};
+  CreateLabel("Label", &overlay.transform(), {0, 0}, {600, 80}, "Loading...", 40);
+  overlay.SetActive(false);
+
+  AdManager& ads = services.AddComponent<AdManager>();
+  ads.Loading = &overlay;
+  ads.Game_Category = static_cast<AdManager::GameCategory>(tuning.Game_Category);
+  ads.WelcomeGiftReward = tuning.WelcomeGiftReward;
+  ads.DocumentServerUrl = tuning.DocumentServerUrl;
+}
+
+void BuildPersistentService(Engine& engine, const std::string& name, auto addComponent) {
+  Object& object = engine.CreateObject(name);
+  object.AddComponent<PersistentObject>();
+  addComponent(object);
+}
+
+void BuildWelcomeGiftPage(const ServicesTuning& tuning) {
+  Object& page = CreateCanvas("WelcomeGiftPage", 50);
+  page.AddComponent<PersistentObject>();
+  CreateFullScreenImage("Dim", &page.transform(), kDimColor);
+  Object& popUp = CreatePanel("PopUp", &page.transform(), {0, 0}, {640, 400}, kPanelColor);
+  CreateLabel("Title", &popUp.transform(), {0, 130}, {560, 70}, "Welcome Gift!", 48).bold = true;
+  Text& desc = CreateLabel("Desc", &popUp.transform(), {0, 30}, {560, 100},
+                           "Here are " + std::to_string(tuning.WelcomeGiftReward) + " coins for your first battles.");
+  WelcomeGiftPage& gift = page.AddComponent<WelcomeGiftPage>();
+  Button& claim = CreateButton("ClaimBtn", &popUp.transform(), {0, -120}, {260, 84}, "CLAIM", kClaimColor,
+                               [&gift] { gift.claimBtnClick(); });
+  gift.PopUp = &popUp;
+  gift.ClaimBtn = &claim;
+  gift.Desc = &desc;
+}
+
+void BuildMenuAdPage() {
+  Object& page = CreateCanvas("MenuAdPage", 60);
+  page.AddComponent<PersistentObject>();
+  CreateFullScreenImage("Dim", &page.transform(), kDimColor);
+  CreateUiObject("MenuAdImg", &page.transform(), {0, 0}, {900, 506}).AddComponent<RawImage>();
+  page.AddComponent<MenuAdPage>();
+}
+
+}  // namespace
+
+void BuildStartupScene(Engine& engine) {
+  ServicesTuning tuning = ServicesTuning::Load();
+  BuildServices(engine, tuning);
+  BuildPersistentService(engine, "XMLReader", [](Object& o) { o.AddComponent<XMLReader>(); });
+  BuildPersistentService(engine, "CallbacksController", [](Object& o) { o.AddComponent<CallbacksController>(); });
+  // Persistent too, so that the toggle's second half runs even when the menu opens within a second.
+  BuildPersistentService(engine, "FullScreenController", [](Object& o) { o.AddComponent<FullScreenController>(); });
+  BuildWelcomeGiftPage(tuning);
+  BuildMenuAdPage();
+}
+
+}  // namespace tf

@@ -1,0 +1,45 @@
+#include "game/startup/Loading.h"
+
+#include <algorithm>
+
+namespace tf {
+
+std::string Loading::nextlevel;
+Loading* Loading::instance = nullptr;
+
+float Loading::BarFill(float progress) { return std::clamp(progress * 1.15f, 0.0f, 1.0f); }
+
+std::string Loading::ProgressLabel(float progress) {
+  // Halves go to the even neighbour, as the engine's rounding does.
+  return std::to_string(Mathf::RoundToInt(progress * 100.0f * 1.115f)) + "%";
+}
+
+void Loading::ResetClassState() {
+  nextlevel.clear();
+  instance = nullptr;
+}
+
+void Loading::Start() {
+  instance = this;
+  progressScaleValue = 0;
+  if (nextlevel.empty()) nextlevel = "Menu";
+  Invoke(&Loading::BeginLoad, kLoadDelay);
+}
+
+void Loading::BeginLoad() { async = SceneManager::LoadSceneAsync(nextlevel); }
+
+void Loading::Update() {
+  if (async) ShowProgress(async->progress);
+}
+
+void Loading::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Loading::ShowProgress(float progress) {
+  progressScaleValue = BarFill(progress);
+  if (fillBar) fillBar->fillAmount = progressScaleValue;
+  if (progressTxt) progressTxt->text = ProgressLabel(progress);
+}
+
+}  // namespace tf

@@ -1,0 +1,82 @@
+// Clips from the game's resources. Only the WAV header is read here; the mixing backend decodes
+// the samples itself.
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio.h"
+#include "platform/resources.h"
+
+namespace tf {
+namespace {
+
+uint32_t ReadLe(const std::vector<uint8_t>& bytes, size_t at, int width) {
+  uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+  return value;
+}
+
+bool HasTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag) {
+  return at + 4 <= bytes.size() && std::equal(tag, tag + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+struct WavLayout {
+  uint32_t byteRate = 0;
+  uint64_t dataBytes = 0;
+  bool hasFormat = false;
+  bool hasData = false;
+};
+
+// Walks the RIFF chunks for the format's byte rate and the size of the sample data.
+WavLayout ReadLayout(const std::vector<uint8_t>& bytes) {
+  WavLayout layout;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    uint64_t size = ReadLe(bytes, at + 4, 4);
+    size_t body = at + 8;
+    if (HasTag(bytes, at, "fmt ") && size >= 16 && body + 16 <= bytes.size()) {
+      layout.byteRate = ReadLe(bytes, body + 8, 4);
+      layout.hasFormat = true;
+    } else if (HasTag(bytes, at, "data")) {
+      // A data chunk cut short by a truncated file still plays what is there.
+      layout.dataBytes = std::min<uint64_t>(size, bytes.size() - body);
+      layout.hasData = true;
+      break;
+    }
+    at = body + static_cast<size_t>(size) + (size & 1);
+  }
+  return layout;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, const std::string& source) {
+  if (bytes.size() < 12 || !HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "WAVE")) {
+    Log::Error("sound \"" + source + "\" is not a WAV file; it stays silent");
+    return nullptr;
+  }
+  WavLayout layout = ReadLayout(bytes);
+  if (!layout.hasFormat || !layout.hasData || layout.byteRate == 0) {
+    Log::Error("sound \"" + source + "\" has no readable format or sample data; it stays silent");
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = source;
+  clip->length = static_cast<float>(static_cast<double>(layout.dataBytes) / layout.byteRate);
+  clip->bytes = std::move(bytes);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  auto found = Resources::Locate(path, {".wav"});
+  if (!found) {
+    Log::Error("sound \"" + path + "\" is missing; it stays silent");
+    return nullptr;
+  }
+  std::ifstream in(*found, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto clip = FromWav(std::move(bytes), path);
+  if (clip) clip->name = path;
+  return clip;
+}
+
+}  // namespace tf
