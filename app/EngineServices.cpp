@@ -1,12 +1,15 @@
 #include "app/EngineServices.h"
 
 #include "backends/audio_sdl/SdlAudioBackend.h"
+#include "backends/window_sdl/DesktopWindow.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
 namespace tf {
 
 void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
+  // The window and its drawing, at 1280x720; headless runs have neither.
+  if (options.windowed) DesktopWindow::Install(engine);
   // Sound: the mixer when a window is open, else (or when the device will not open) silence.
   std::unique_ptr<AudioBackend> audio = options.windowed ? OpenSdlAudioBackend() : nullptr;
   engine.SetService<AudioBackend>(audio ? std::move(audio) : MakeNullAudioBackend());

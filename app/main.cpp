@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/DesktopLoop.h"
 #include "app/EngineServices.h"
 #include "backends/prefs_sqlite/DataDirectory.h"
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
+#include "backends/window_sdl/DesktopWindow.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -85,16 +87,15 @@ int Main(int argc, char** argv) {
     }));
     Log::Info("data directory " + dataDir.string());
     bool windowed = !cl.headless && HasDisplay();
+    if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
     InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
 
-    if (windowed) {
-      Log::Warning("this build has no window yet; running headless");
-    } else if (!cl.headless) {
-      Log::Info("no display: running headless");
-    }
-    status = RunHeadless(engine, cl, commands);
+    DesktopWindow* window = windowed ? engine.Service<DesktopWindow>() : nullptr;
+    if (windowed && window == nullptr) Log::Warning("the window could not be opened; running headless");
+    if (!windowed && !cl.headless) Log::Info("no display: running headless");
+    status = window != nullptr ? RunWindowed(engine, *window, cl, commands) : RunHeadless(engine, cl, commands);
     PlayerPrefs::Save();
     if (cl.dumpPrefs) DumpPrefs(engine);
   }

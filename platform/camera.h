@@ -9,6 +9,8 @@
 
 namespace tf {
 
+class RenderTexture;
+
 // ---------------------------------------------------------------------------------------------
 // Layers and masks
 
@@ -58,6 +60,13 @@ class Camera : public Component {
   float farClipPlane = 1000;
   int cullingMask = Layers::kAll;
   int depth = 0;
+  // Where the camera draws: the screen when null, else this picture (the minimap). Cameras draw in
+  // order of depth, lowest first; each clears to its background colour, or only the depth buffer
+  // when it draws over the cameras before it.
+  enum class ClearFlags { SolidColor, DepthOnly };
+  std::shared_ptr<RenderTexture> targetTexture;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  ClearFlags clearFlags = ClearFlags::SolidColor;
 
   int pixelWidth() const { return screenWidth_; }
   int pixelHeight() const { return screenHeight_; }

@@ -19,6 +19,13 @@ class DeviceBackend {
   virtual void Quit() = 0;
 };
 
+// The open window, which the full-screen switch drives; it registers itself while it is open.
+class FullScreenWindow {
+ public:
+  virtual ~FullScreenWindow() = default;
+  virtual void ApplyFullScreen(bool fullScreen) = 0;
+};
+
 class Device {
  public:
   static constexpr int kNeverSleep = -1;
@@ -35,7 +42,8 @@ class Device {
   static bool quitRequested();
   static std::string identifier();  // the application's package identifier
 
-  static void SetBackend(DeviceBackend* backend);  // null: record only
+  static void SetBackend(DeviceBackend* backend);             // null: record only
+  static void SetFullScreenWindow(FullScreenWindow* window);  // null: no window
   static void Reset();
 };
 

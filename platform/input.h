@@ -48,7 +48,18 @@ class Input {
   static Vector2 mousePosition();  // window pixels, origin bottom-left
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);
+  // Fingers on a touch screen, in the order they went down; positions as for the mouse.
+  static int touchCount();
+  static Vector2 GetTouchPosition(int index);
 };
+
+// Axis names fed by the window backend, besides "Horizontal" and "Vertical".
+namespace InputAxes {
+inline constexpr const char* kHorizontal = "Horizontal";  // A/D, left/right arrows, left stick
+inline constexpr const char* kVertical = "Vertical";      // S/W, down/up arrows, left stick
+inline constexpr const char* kMouseX = "Mouse X";         // pointer motion of the frame, or the right stick
+inline constexpr const char* kMouseY = "Mouse Y";
+}  // namespace InputAxes
 
 // What the window backend and the scenario runner write. Events queue up and take effect when the
 // engine begins the next frame, so a key pressed between frames is "down" for exactly one frame.
@@ -60,6 +71,9 @@ class InputFeed {
   static void Tap(KeyCode key);
   static void SetAxis(const std::string& axis, float value);
   static void SetMousePosition(Vector2 position);
+  // A finger touching (or moving) at a position, and lifting.
+  static void TouchDown(int fingerId, Vector2 position);
+  static void TouchUp(int fingerId);
   // Applies queued events; called by the engine once at the start of each frame.
   static void BeginFrame();
   static void Reset();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -92,6 +93,7 @@ void Engine::ResetProcessState() {
   InputFeed::Reset();
   Device::Reset();
   Resources::SetRoot(TF_CONTENT_DIR);
+  Camera::ResetScreenSize();
 }
 
 // ----- objects --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ struct DeviceState {
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
   DeviceBackend* backend = nullptr;
+  FullScreenWindow* window = nullptr;
 };
 
 DeviceState& State() {
@@ -26,6 +27,7 @@ int Device::sleepTimeout() { return State().sleepTimeout; }
 void Device::SetFullScreen(bool fullScreen) {
   State().fullScreen = fullScreen;
   if (State().backend) State().backend->SetFullScreen(fullScreen);
+  if (State().window) State().window->ApplyFullScreen(fullScreen);
 }
 bool Device::fullScreen() { return State().fullScreen; }
 
@@ -52,11 +54,14 @@ bool Device::quitRequested() { return State().quitRequested; }
 std::string Device::identifier() { return "com.treadfire.tankbattle"; }
 
 void Device::SetBackend(DeviceBackend* backend) { State().backend = backend; }
+void Device::SetFullScreenWindow(FullScreenWindow* window) { State().window = window; }
 
 void Device::Reset() {
   DeviceBackend* backend = State().backend;
+  FullScreenWindow* window = State().window;
   State() = DeviceState{};
   State().backend = backend;
+  State().window = window;
 }
 
 }  // namespace tf

@@ -1,9 +1,9 @@
 // Keyboard, pointer and axis state, fed by the window backend and the scenario runner.
+#include "platform/input.h"
+
 #include <array>
 #include <map>
 #include <vector>
-
-#include "platform/input.h"
 
 namespace tf {
 namespace {
@@ -22,6 +22,7 @@ struct InputState {
   std::vector<KeyCode> tapReleases;  // taps release at the frame after they went down
   std::map<std::string, float> axes;
   Vector2 mouse;
+  std::vector<std::pair<int, Vector2>> touches;  // finger id and position, oldest first
 };
 
 InputState& State() {
@@ -30,8 +31,8 @@ InputState& State() {
 }
 
 constexpr std::array<const char*, kKeyCount> kNames = {
-    "None", "Space", "Escape", "Return", "Tab", "Backspace", "W", "A", "S", "D", "Q", "E", "R", "F",
-    "LeftShift", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Mouse0", "Mouse1"};
+    "None", "Space", "Escape", "Return",    "Tab",     "Backspace", "W",         "A",          "S",      "D",     "Q",
+    "E",    "R",     "F",      "LeftShift", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Mouse0", "Mouse1"};
 
 size_t Index(KeyCode key) { return static_cast<size_t>(key); }
 
@@ -49,9 +50,9 @@ std::optional<KeyCode> KeyFromName(const std::string& name) {
     if (name == kNames[i]) return static_cast<KeyCode>(i);
   }
   // Common aliases people type in scenarios.
-  static const std::map<std::string, KeyCode> aliases = {
-      {"Back", KeyCode::Escape}, {"Enter", KeyCode::Return}, {"Up", KeyCode::UpArrow},
-      {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow}};
+  static const std::map<std::string, KeyCode> aliases = {{"Back", KeyCode::Escape},    {"Enter", KeyCode::Return},
+                                                         {"Up", KeyCode::UpArrow},     {"Down", KeyCode::DownArrow},
+                                                         {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow}};
   auto it = aliases.find(name);
   if (it != aliases.end()) return it->second;
   return std::nullopt;
@@ -85,6 +86,28 @@ void InputFeed::Tap(KeyCode key) {
 }
 void InputFeed::SetAxis(const std::string& axis, float value) { State().axes[axis] = value; }
 void InputFeed::SetMousePosition(Vector2 position) { State().mouse = position; }
+
+int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+Vector2 Input::GetTouchPosition(int index) {
+  const auto& touches = State().touches;
+  if (index < 0 || index >= static_cast<int>(touches.size())) return {};
+  return touches[static_cast<size_t>(index)].second;
+}
+
+void InputFeed::TouchDown(int fingerId, Vector2 position) {
+  for (auto& [id, at] : State().touches) {
+    if (id == fingerId) {
+      at = position;
+      return;
+    }
+  }
+  State().touches.emplace_back(fingerId, position);
+}
+
+void InputFeed::TouchUp(int fingerId) {
+  auto& touches = State().touches;
+  std::erase_if(touches, [fingerId](const auto& touch) { return touch.first == fingerId; });
+}
 
 void InputFeed::BeginFrame() {
   InputState& s = State();

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "runtime/ui/UiPointer.h"
 
 namespace tf {
 namespace {
@@ -23,10 +24,11 @@ struct VerbRule {
 
 constexpr VerbRule kVerbs[] = {
     {"wait", true, false},          {"wait-real", true, false},      {"frames", true, false},
-    {"click", true, false},         {"key", true, false},            {"type", true, true},
-    {"slide", true, true},          {"network", true, false},        {"expect-scene", true, false},
-    {"expect-active", true, false}, {"expect-inactive", true, false}, {"expect-pref", true, true},
-    {"expect-no-pref", true, false}, {"expect-log", true, false},    {"expect-no-log", true, false},
+    {"click", true, false},         {"click-at", true, true},        {"key", true, false},
+    {"type", true, true},           {"slide", true, true},           {"network", true, false},
+    {"expect-scene", true, false},  {"expect-active", true, false},  {"expect-inactive", true, false},
+    {"expect-pref", true, true},    {"expect-no-pref", true, false}, {"expect-log", true, false},
+    {"expect-no-log", true, false},
 };
 
 const VerbRule* FindVerb(const std::string& verb) {
@@ -66,6 +68,8 @@ std::string CheckArguments(const ScenarioCommand& c) {
     if (!ParseCount(c.first) || !c.rest.empty()) return "\"frames\" takes a whole number of frames";
   } else if (c.verb == "key") {
     if (!KeyFromName(c.first) || !c.rest.empty()) return "unknown key \"" + c.first + "\"";
+  } else if (c.verb == "click-at") {
+    if (!ParseFloat(c.first) || !ParseFloat(c.rest)) return "\"click-at\" takes a screen position X Y in pixels";
   } else if (c.verb == "slide") {
     if (!ParseFloat(c.rest)) return "\"slide\" takes an object and a number";
   } else if (c.verb == "network") {
@@ -249,7 +253,19 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c) {
     if (object == nullptr) return false;
     auto* button = object->GetComponent<Button>();
     if (button == nullptr) return Fail(c, "\"" + c.first + "\" has no button");
-    if (!button->Click()) return Fail(c, "the button \"" + c.first + "\" is not interactable");
+    if (!UiPointer::Of(engine_).Click(*object)) return Fail(c, "the button \"" + c.first + "\" is not interactable");
+    return true;
+  }
+  if (verb == "click-at") {
+    Vector2 at{*ParseFloat(c.first), *ParseFloat(c.rest)};
+    UiPointer& pointer = UiPointer::Of(engine_);
+    Object* target = pointer.TargetAt(at);
+    if (target == nullptr) {
+      Object* hit = pointer.HitAt(at);
+      return Fail(c, "nothing to click at " + c.first + " " + c.rest +
+                         (hit != nullptr ? " (\"" + PathOf(*hit) + "\" is there)" : ""));
+    }
+    if (!pointer.ClickAt(at)) return Fail(c, "\"" + PathOf(*target) + "\" did not take the click");
     return true;
   }
   if (verb == "type") {
@@ -273,7 +289,9 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c) {
     SceneInfo scene = engine_.activeScene();
     bool byIndex = c.first.size() > 1 && c.first[0] == '#';
     bool ok = byIndex ? scene.buildIndex == static_cast<int>(*ParseCount(c.first.substr(1))) : scene.name == c.first;
-    if (!ok) return Fail(c, "expected scene " + c.first + ", found \"" + scene.name + "\" #" + std::to_string(scene.buildIndex));
+    if (!ok)
+      return Fail(c,
+                  "expected scene " + c.first + ", found \"" + scene.name + "\" #" + std::to_string(scene.buildIndex));
     return true;
   }
   if (verb == "expect-active" || verb == "expect-inactive") {

@@ -1,0 +1,274 @@
+// Widget drawing on Dear ImGui's draw lists.
+#include "backends/render_gl/UiPainter.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/ui.h"
+#include "runtime/ui/UiLayout.h"
+#include "runtime/ui/UiPointer.h"
+
+namespace tf::gl {
+namespace {
+
+constexpr float kFontBakeSize = 40;  // pixels; drawn larger or smaller by scaling
+constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kRadialSegments = 72;
+
+// A widget that cannot be used is drawn faded and greyed, one that is held down a little darker.
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+ImU32 ToImColour(Color c, float alpha) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+
+ImTextureID TextureId(GLuint texture) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)); }
+
+// The point where a ray from the centre at `angle` (screen radians, y down) leaves the rect.
+ImVec2 EdgePoint(ImVec2 centre, ImVec2 half, float angle) {
+  float c = std::cos(angle), s = std::sin(angle);
+  float tx = std::fabs(c) > 1e-6f ? half.x / std::fabs(c) : FLT_MAX;
+  float ty = std::fabs(s) > 1e-6f ? half.y / std::fabs(s) : FLT_MAX;
+  float t = std::min(tx, ty);
+  return {centre.x + c * t, centre.y + s * t};
+}
+
+}  // namespace
+
+struct UiPainter::Frame {
+  ImDrawList* list;
+  int width;
+  int height;
+  float textScale;
+  UiPointer* pointer;
+
+  // A canvas rect as window pixels with ImGui's top-left origin.
+  void ToScreen(const UiRect& r, ImVec2& min, ImVec2& max) const {
+    float sx = static_cast<float>(width) / Canvas::kReferenceWidth;
+    float sy = static_cast<float>(height) / Canvas::kReferenceHeight;
+    min = {r.x * sx, static_cast<float>(height) - (r.y + r.height) * sy};
+    max = {(r.x + r.width) * sx, static_cast<float>(height) - r.y * sy};
+  }
+};
+
+UiPainter::UiPainter(GlTextures& textures) : textures_(textures) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  LoadFonts();
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+UiPainter::~UiPainter() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext();
+}
+
+void UiPainter::LoadFonts() {
+  ImGuiIO& io = ImGui::GetIO();
+  if (std::filesystem::exists(kFontRegular)) regular_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kFontBakeSize);
+  if (std::filesystem::exists(kFontBold)) bold_ = io.Fonts->AddFontFromFileTTF(kFontBold, kFontBakeSize);
+  if (regular_ == nullptr) {
+    Log::Warning(std::string("font ") + kFontRegular + " is missing; texts use the built-in pixel font");
+    ImFontConfig config;
+    config.SizePixels = kFontBakeSize / 2;
+    regular_ = io.Fonts->AddFontDefault(&config);
+  }
+  if (bold_ == nullptr) bold_ = regular_;
+}
+
+void UiPainter::Paint(Engine& engine, int width, int height, float deltaSeconds) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DeltaTime = std::max(deltaSeconds, 1e-4f);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  Frame frame{ImGui::GetBackgroundDrawList(), width, height,
+              std::min(static_cast<float>(width) / Canvas::kReferenceWidth,
+                       static_cast<float>(height) / Canvas::kReferenceHeight),
+              &UiPointer::Of(engine)};
+  for (const UiItem& item : UiLayout::Collect(engine)) PaintItem(frame, item);
+  ImGui::Render();
+  glViewport(0, 0, width, height);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiPainter::PaintItem(const Frame& frame, const UiItem& item) {
+  Object& object = *item.object;
+  if (object.GetComponent<Image>() != nullptr) {
+    PaintImage(frame, item);
+  } else if (object.GetComponent<Button>() != nullptr) {
+    PaintPlainButton(frame, item);
+  }
+  if (object.GetComponent<RawImage>() != nullptr) PaintRawImage(frame, item);
+  if (object.GetComponent<Slider>() != nullptr) PaintSlider(frame, item);
+  if (object.GetComponent<InputField>() != nullptr) PaintInputField(frame, item);
+  if (object.GetComponent<Text>() != nullptr) PaintText(frame, item);
+}
+
+void UiPainter::PaintImage(const Frame& frame, const UiItem& item) {
+  const Image& image = *item.object->GetComponent<Image>();
+  if (!image.enabled()) return;
+  Color tint = image.color;
+  if (const Button* button = item.object->GetComponent<Button>()) {
+    if (!button->interactable || !item.groupInteractable) {
+      tint = Multiply(tint, kDisabledTint);
+    } else if (frame.pointer->pressedObject() == item.object) {
+      tint = Multiply(tint, kPressedTint);
+    }
+  }
+  ImU32 colour = ToImColour(tint, item.alpha);
+  ImVec2 min, max;
+  frame.ToScreen(item.rect, min, max);
+  ImTextureID texture = TextureId(textures_.Lookup(image.sprite));
+  float fill = image.type == Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+  if (fill <= 0) return;
+  if (image.type != Image::Type::Filled || fill >= 1) {
+    frame.list->AddImage(texture, min, max, {0, 0}, {1, 1}, colour);
+  } else if (image.fillMethod == Image::FillMethod::Horizontal) {
+    frame.list->AddImage(texture, min, {min.x + (max.x - min.x) * fill, max.y}, {0, 0}, {fill, 1}, colour);
+  } else if (image.fillMethod == Image::FillMethod::Vertical) {
+    frame.list->AddImage(texture, {min.x, max.y - (max.y - min.y) * fill}, max, {0, 1 - fill}, {1, 1}, colour);
+  } else {
+    // Radial: a fan from the centre, starting at the bottom and turning clockwise.
+    ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    ImVec2 half{(max.x - min.x) / 2, (max.y - min.y) / 2};
+    auto uv = [&](ImVec2 p) {
+      return ImVec2{half.x > 0 ? (p.x - min.x) / (max.x - min.x) : 0.5f,
+                    half.y > 0 ? (p.y - min.y) / (max.y - min.y) : 0.5f};
+    };
+    int segments = std::max(2, static_cast<int>(std::ceil(kRadialSegments * fill)));
+    const float start = Mathf::PI / 2;
+    frame.list->PushTextureID(texture);
+    frame.list->PrimReserve(segments * 3, segments * 3);
+    for (int i = 0; i < segments; ++i) {
+      float a0 = start + 2 * Mathf::PI * fill * static_cast<float>(i) / static_cast<float>(segments);
+      float a1 = start + 2 * Mathf::PI * fill * static_cast<float>(i + 1) / static_cast<float>(segments);
+      ImVec2 p0 = EdgePoint(centre, half, a0), p1 = EdgePoint(centre, half, a1);
+      frame.list->PrimVtx(centre, uv(centre), colour);
+      frame.list->PrimVtx(p0, uv(p0), colour);
+      frame.list->PrimVtx(p1, uv(p1), colour);
+    }
+    frame.list->PopTextureID();
+  }
+}
+
+void UiPainter::PaintRawImage(const Frame& frame, const UiItem& item) {
+  const RawImage& raw = *item.object->GetComponent<RawImage>();
+  if (!raw.enabled()) return;
+  ImVec2 min, max;
+  frame.ToScreen(item.rect, min, max);
+  bool flipped = false;
+  ImTextureID texture = TextureId(textures_.Lookup(raw.texture, &flipped));
+  // Render textures keep OpenGL's bottom-first rows.
+  ImVec2 uv0 = flipped ? ImVec2{0, 1} : ImVec2{0, 0};
+  ImVec2 uv1 = flipped ? ImVec2{1, 0} : ImVec2{1, 1};
+  frame.list->AddImage(texture, min, max, uv0, uv1, ToImColour(raw.color, item.alpha));
+}
+
+void UiPainter::PaintText(const Frame& frame, const UiItem& item) {
+  const Text& text = *item.object->GetComponent<Text>();
+  if (!text.enabled() || text.text.empty()) return;
+  ImFont* font = text.bold ? bold_ : regular_;
+  float size = static_cast<float>(std::max(text.fontSize, 1)) * frame.textScale;
+  ImVec2 min, max;
+  frame.ToScreen(item.rect, min, max);
+  float wrapWidth = std::max(max.x - min.x, 1.0f);
+
+  // Lines broken at the rect's width, as the widget wraps its text.
+  struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+  };
+  std::vector<Line> lines;
+  const char* cursor = text.text.c_str();
+  const char* textEnd = cursor + text.text.size();
+  float fontScale = size / font->FontSize;
+  while (cursor < textEnd) {
+    const char* newline = std::find(cursor, textEnd, '\n');
+    const char* wrap = font->CalcWordWrapPositionA(fontScale, cursor, newline, wrapWidth);
+    if (wrap <= cursor) wrap = std::min(cursor + 1, newline);
+    const char* lineEnd = std::min(wrap, newline);
+    float lineWidth = font->CalcTextSizeA(size, FLT_MAX, 0, cursor, lineEnd).x;
+    lines.push_back({cursor, lineEnd, lineWidth});
+    cursor = lineEnd;
+    if (cursor < textEnd && *cursor == '\n') ++cursor;
+    while (cursor < newline && *cursor == ' ') ++cursor;
+  }
+  float blockHeight = size * static_cast<float>(lines.size());
+  int anchor = static_cast<int>(text.alignment);
+  int column = anchor % 3;  // left, centre, right
+  int row = anchor / 3;     // upper, middle, lower
+  float y = row == 0 ? min.y : (row == 1 ? (min.y + max.y - blockHeight) / 2 : max.y - blockHeight);
+  ImU32 colour = ToImColour(text.color, item.alpha);
+  for (const Line& line : lines) {
+    float x = column == 0 ? min.x : (column == 1 ? (min.x + max.x - line.width) / 2 : max.x - line.width);
+    frame.list->AddText(font, size, {x, y}, colour, line.begin, line.end);
+    y += size;
+  }
+}
+
+void UiPainter::PaintSlider(const Frame& frame, const UiItem& item) {
+  const Slider& slider = *item.object->GetComponent<Slider>();
+  ImVec2 min, max;
+  frame.ToScreen(item.rect, min, max);
+  float range = slider.maxValue - slider.minValue;
+  float t = range != 0 ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
+  float midY = (min.y + max.y) / 2;
+  float trackHalf = std::max((max.y - min.y) * 0.15f, 2.0f);
+  float knobX = min.x + (max.x - min.x) * t;
+  float alpha = item.alpha * (slider.interactable && item.groupInteractable ? 1.0f : 0.5f);
+  frame.list->AddRectFilled({min.x, midY - trackHalf}, {max.x, midY + trackHalf},
+                            ToImColour({0.2f, 0.2f, 0.22f, 1}, alpha), trackHalf);
+  frame.list->AddRectFilled({min.x, midY - trackHalf}, {knobX, midY + trackHalf},
+                            ToImColour({0.95f, 0.7f, 0.2f, 1}, alpha), trackHalf);
+  frame.list->AddCircleFilled({knobX, midY}, std::max((max.y - min.y) * 0.4f, 4.0f), ToImColour(Color::white(), alpha));
+}
+
+void UiPainter::PaintInputField(const Frame& frame, const UiItem& item) {
+  const InputField& field = *item.object->GetComponent<InputField>();
+  ImVec2 min, max;
+  frame.ToScreen(item.rect, min, max);
+  bool focused = frame.pointer->focusedField() == &field;
+  if (item.object->GetComponent<Image>() == nullptr) {
+    frame.list->AddRectFilled(min, max, ToImColour({0.96f, 0.96f, 0.96f, 1}, item.alpha), 4);
+  }
+  if (focused) frame.list->AddRect(min, max, ToImColour({0.95f, 0.7f, 0.2f, 1}, item.alpha), 4, 0, 2);
+  float size = std::clamp((max.y - min.y) * 0.55f, 8.0f, 48.0f * frame.textScale);
+  float pad = size * 0.4f;
+  ImVec2 at{min.x + pad, (min.y + max.y - size) / 2};
+  frame.list->PushClipRect(min, max, true);
+  frame.list->AddText(regular_, size, at, ToImColour({0.1f, 0.1f, 0.12f, 1}, item.alpha), field.text().c_str());
+  if (focused) {
+    float caretX = at.x + regular_->CalcTextSizeA(size, FLT_MAX, 0, field.text().c_str()).x + 1;
+    frame.list->AddLine({caretX, at.y}, {caretX, at.y + size}, ToImColour({0.1f, 0.1f, 0.12f, 1}, item.alpha), 2);
+  }
+  frame.list->PopClipRect();
+}
+
+void UiPainter::PaintPlainButton(const Frame& frame, const UiItem& item) {
+  const Button& button = *item.object->GetComponent<Button>();
+  Color face{0.85f, 0.85f, 0.88f, 1};
+  if (!button.interactable || !item.groupInteractable) {
+    face = Multiply(face, kDisabledTint);
+  } else if (frame.pointer->pressedObject() == item.object) {
+    face = Multiply(face, kPressedTint);
+  }
+  ImVec2 min, max;
+  frame.ToScreen(item.rect, min, max);
+  frame.list->AddRectFilled(min, max, ToImColour(face, item.alpha), 6);
+}
+
+}  // namespace tf::gl

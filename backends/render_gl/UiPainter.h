@@ -1,0 +1,45 @@
+#pragma once
+// Paints the widget model with Dear ImGui's draw lists: texts, images with tint and fill, pictures,
+// and a plain look for buttons, sliders and text inputs that carry no image of their own. Rects come
+// from the 1280 x 720 reference layout and are stretched over the window; text scales with it.
+
+#include <epoxy/gl.h>
+
+#include "backends/render_gl/GlTextures.h"
+#include "platform/engine.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace tf {
+struct UiItem;
+}
+
+namespace tf::gl {
+
+class UiPainter {
+ public:
+  explicit UiPainter(GlTextures& textures);
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  void Paint(Engine& engine, int width, int height, float deltaSeconds);
+
+ private:
+  struct Frame;
+  void LoadFonts();
+  void PaintItem(const Frame& frame, const UiItem& item);
+  void PaintImage(const Frame& frame, const UiItem& item);
+  void PaintRawImage(const Frame& frame, const UiItem& item);
+  void PaintText(const Frame& frame, const UiItem& item);
+  void PaintSlider(const Frame& frame, const UiItem& item);
+  void PaintInputField(const Frame& frame, const UiItem& item);
+  void PaintPlainButton(const Frame& frame, const UiItem& item);
+
+  GlTextures& textures_;
+  ImFont* regular_ = nullptr;
+  ImFont* bold_ = nullptr;
+};
+
+}  // namespace tf::gl

@@ -1,0 +1,31 @@
+// The windowed options of the command line.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tf {
+namespace {
+
+CommandLine ParseArgs(std::vector<std::string> args) {
+  args.insert(args.begin(), "treadfire");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineTest, ScreenshotTakesAFileAndGoesWithSeconds) {
+  CommandLine cl = ParseArgs({"--screenshot", "/tmp/x.png", "--seconds", "2"});
+  EXPECT_TRUE(cl.error.empty()) << cl.error;
+  EXPECT_EQ(cl.screenshot, "/tmp/x.png");
+  EXPECT_TRUE(cl.secondsGiven);
+  EXPECT_FLOAT_EQ(cl.seconds, 2);
+  EXPECT_FALSE(cl.headless);
+
+  EXPECT_EQ(ParseArgs({"--screenshot"}).error, "--screenshot needs a PNG file name");
+  EXPECT_FALSE(ParseArgs({"--seconds", "-1", "--screenshot", "a.png"}).error.empty());
+}
+
+}  // namespace
+}  // namespace tf

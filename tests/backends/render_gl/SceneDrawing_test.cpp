@@ -1,0 +1,114 @@
+// What the 3D drawing puts on screen and into the minimap texture.
+#include <gtest/gtest.h>
+
+#include "WindowFixture.h"
+#include "platform/camera.h"
+#include "platform/postfx.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace tf::testing {
+namespace {
+
+class SceneDrawingTest : public WindowFixture {
+ protected:
+  Object& Box(const std::string& name, Vector3 at, Vector3 size, Color colour, int layer = Layers::kDefault) {
+    Object& box = CreatePrimitive(PrimitiveType::Box, name);
+    box.transform().SetPosition(at);
+    box.transform().SetLocalScale(size);
+    box.GetComponent<MeshRenderer>()->material.color = colour;
+    box.SetLayer(layer);
+    return box;
+  }
+
+  Camera& MinimapCamera(std::shared_ptr<RenderTexture> texture) {
+    Object& object = engine().CreateObject("MiniMapCam");
+    object.transform().SetPosition({0, 50, 0});
+    object.transform().SetEulerAngles({90, 0, 0});  // looking straight down
+    auto& camera = object.AddComponent<Camera>();
+    camera.cullingMask = Layers::Mask(Layers::kMiniCamObject);
+    camera.targetTexture = std::move(texture);
+    camera.backgroundColor = Color::black();
+    return camera;
+  }
+
+  std::shared_ptr<Picture> DrawAndRead(const RenderTexture& texture) {
+    engine().Step();
+    return window().renderer().ReadRenderTexture(texture);
+  }
+};
+
+TEST_F(SceneDrawingTest, MinimapCameraDrawsOnlyItsLayer) {
+  auto texture = RenderTexture::Create(128, 128);
+  MinimapCamera(texture);
+  Box("PlayerArrow", {6, 0, 0}, {4, 1, 4}, Color::red(), Layers::kMiniCamObject);
+  auto markerOnly = DrawAndRead(*texture);
+  ASSERT_NE(markerOnly, nullptr);
+  EXPECT_GT(DistinctColours(*markerOnly), 1u) << "the marker on the minimap layer was not drawn";
+
+  Object& tank = Box("EnemyTank", {-6, 0, 0}, {4, 1, 4}, Color::green());
+  auto withTank = DrawAndRead(*texture);
+  EXPECT_EQ(withTank->rgba, markerOnly->rgba) << "an object on the default layer changed the minimap";
+
+  tank.SetLayer(Layers::kMiniCamObject);
+  auto tankOnLayer = DrawAndRead(*texture);
+  EXPECT_NE(tankOnLayer->rgba, markerOnly->rgba) << "an object moved onto the minimap layer did not show";
+}
+
+TEST_F(SceneDrawingTest, MinimapTextureShowsThroughARawImage) {
+  auto texture = RenderTexture::Create(64, 64);
+  MinimapCamera(texture);
+  Box("Marker", {0, 0, 0}, {60, 1, 60}, Color::red(), Layers::kMiniCamObject);  // fills the minimap's view
+  Object& canvas = CreateCanvas("HUD");
+  Object& minimap = CreateUiObject("MiniMap", &canvas.transform(), {0, 0}, {200, 200});
+  minimap.AddComponent<RawImage>().texture = texture->picture();
+  engine().Step(2);
+  auto screen = Screen();
+  Pixel centre = MeanColour(*screen, 600, 320, 680, 400);
+  EXPECT_GT(centre.r, 100);
+  EXPECT_LT(centre.g, 60);
+}
+
+TEST_F(SceneDrawingTest, SunlightShadesAndCastsShadows) {
+  Object& ground = CreatePrimitive(PrimitiveType::Plane, "Ground");
+  ground.transform().SetLocalScale({4, 1, 4});
+  Box("Roof", {0, 3, 0}, {2, 0.2f, 2}, Color{0.9f, 0.2f, 0.2f, 1});
+  Object& sun = engine().CreateObject("Sun");
+  sun.transform().SetEulerAngles({60, 0, 0});  // down and towards +z: the shadow falls on +z
+  sun.AddComponent<Light>();
+  Object& eye = engine().CreateObject("Main Camera");
+  eye.transform().SetPosition({0, 20, 0});
+  eye.transform().SetEulerAngles({90, 0, 0});
+  Camera& camera = eye.AddComponent<Camera>();
+  engine().Step();
+  auto screen = Screen();
+
+  auto pixelOf = [&](Vector3 world) {
+    Vector3 p = camera.WorldToScreenPoint(world);
+    return PixelAt(*screen, static_cast<int>(p.x), screen->height - 1 - static_cast<int>(p.y));
+  };
+  Pixel shadowed = pixelOf({0, 0, 2.2f});
+  Pixel lit = pixelOf({0, 0, -4});
+  Pixel roof = pixelOf({0, 3.1f, 0});
+  EXPECT_GT(lit.r + lit.g + lit.b, shadowed.r + shadowed.g + shadowed.b + 60) << "no shadow under the roof";
+  EXPECT_GT(roof.r, roof.g + 60) << "the red roof is not drawn over the ground";
+}
+
+TEST_F(SceneDrawingTest, BlurFlagSoftensAndDimsThePictureBehindPopUps) {
+  for (int i = 0; i < 8; ++i) Box("Post" + std::to_string(i), {-7.0f + 2 * i, 0, 10}, {1, 6, 1}, Color::white());
+  Object& eye = engine().CreateObject("Main Camera");
+  auto& filters = eye.AddComponent<PostProcessingBehaviour>();
+  eye.AddComponent<Camera>().backgroundColor = Color::black();
+  engine().Step();
+  auto sharp = Screen();
+  filters.profile->depthOfField.enabled = true;
+  engine().Step();
+  auto blurred = Screen();
+  Pixel sharpMean = MeanColour(*sharp, 0, 0, sharp->width, sharp->height);
+  Pixel blurredMean = MeanColour(*blurred, 0, 0, blurred->width, blurred->height);
+  EXPECT_LT(blurredMean.r, sharpMean.r) << "the blurred picture is not dimmed";
+  EXPECT_GT(DistinctColours(*blurred), DistinctColours(*sharp)) << "the edges were not softened";
+}
+
+}  // namespace
+}  // namespace tf::testing
