@@ -1,6 +1,8 @@
 #include "app/EngineServices.h"
 
 #include "backends/audio_sdl/SdlAudioBackend.h"
+#include "backends/navigation_detour/DetourNavigation.h"
+#include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -13,6 +15,9 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   // Sound: the mixer when a window is open, else (or when the device will not open) silence.
   std::unique_ptr<AudioBackend> audio = options.windowed ? OpenSdlAudioBackend() : nullptr;
   engine.SetService<AudioBackend>(audio ? std::move(audio) : MakeNullAudioBackend());
+  // Physics and navigation run the same with or without a window.
+  engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
+  engine.SetService<NavigationService>(MakeDetourNavigation());
 }
 
 }  // namespace tf

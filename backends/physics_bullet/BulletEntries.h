@@ -1,0 +1,89 @@
+#pragma once
+// What the Bullet world keeps per collider and per rigid body (backend-internal).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "backends/physics_bullet/BulletShapes.h"
+#include "platform/physics.h"
+
+namespace tf {
+
+struct BulletBodyEntry;
+
+// Tells what a btCollisionObject's user pointer is.
+enum BulletObjectKind : int { kBulletBodyObject = 1, kBulletColliderObject = 2 };
+
+// Collision groups: which kinds of object may touch. Static solids never meet each other, and a
+// trigger only reports when a body is involved.
+enum BulletGroup : int {
+  kGroupBody = 1,  // matches Bullet's default query group, so ray tests see bodies
+  kGroupKinematic = 2,
+  kGroupStatic = 4,
+  kGroupBodyTrigger = 8,
+  kGroupStaticTrigger = 16,
+};
+
+struct BulletColliderEntry {
+  Collider* collider = nullptr;
+  uint64_t serial = 0;               // orders contact pairs the same way on every run
+  BulletBodyEntry* owner = nullptr;  // the body it moves with, if any
+  bool placed = false;
+  bool solidChild = false;  // a child of the owner's compound shape; otherwise it has its own object
+  bool wasTrigger = false;
+  ColliderShape builtShape;
+  Vector3 builtScale;
+  Vector3 position;  // world pose (own object) or pose in the owner's body frame (solid child)
+  Quaternion rotation;
+  BulletShape shape;
+  std::unique_ptr<btCollisionObject> object;
+};
+
+// Bullet's per-axis factors for a set of movement constraints.
+btVector3 LinearFactor(RigidbodyConstraints constraints);
+btVector3 AngularFactor(RigidbodyConstraints constraints);
+
+class BulletBodyHandle : public PhysicsBody {
+ public:
+  btRigidBody* rb = nullptr;
+  const Rigidbody* settings = nullptr;
+  float mass = 1;
+  bool kinematic = false;
+  Vector3 velocity() const override;
+  void SetVelocity(Vector3 velocity) override;
+  Vector3 angularVelocity() const override;
+  void SetAngularVelocity(Vector3 radiansPerSecond) override;
+  void AddForce(Vector3 force, ForceMode mode) override;
+  void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) override;
+  void AddTorque(Vector3 torque, ForceMode mode) override;
+  Vector3 GetPointVelocity(Vector3 worldPoint) const override;
+
+ private:
+  // Constraints changed by game code this frame already hold for the push that follows.
+  void RefreshFactors();
+};
+
+struct BulletBodyEntry {
+  Rigidbody* body = nullptr;
+  uint64_t serial = 0;
+  BulletBodyHandle handle;
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // a body with no solid collider still falls
+  std::vector<BulletColliderEntry*> solids;    // in compound child order
+  bool inWorld = false;
+  bool needsRebuild = true;
+  bool kinematic = false;
+  float mass = -1;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  Vector3 comOffset;  // centre of mass in the object's frame, scaled
+  Vector3 writtenPosition;
+  Quaternion writtenRotation;
+  Vector3 stepStartVelocity;  // before the solver met the contacts: what a knock is measured by
+};
+
+}  // namespace tf

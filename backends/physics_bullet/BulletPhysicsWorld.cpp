@@ -1,0 +1,581 @@
+// The physics world on Bullet. Each rigid body is one Bullet body whose compound shape holds the solid
+// colliders of its object tree; static solids and all triggers are collision objects of their own.
+// Before each step the world reads the components again (settings, shapes, transforms moved by game
+// code), steps once by the engine's fixed step, writes the poses back and sends the notifications.
+#include "backends/physics_bullet/BulletPhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "backends/physics_bullet/BulletContacts.h"
+#include "backends/physics_bullet/BulletConvert.h"
+#include "backends/physics_bullet/BulletEntries.h"
+
+namespace tf {
+namespace {
+
+// Infinite rays are cut here; float precision along a longer ray is worse than a tenth of a unit.
+constexpr float kLongestRay = 100000;
+
+// A body's own triggers never report touching the body itself.
+struct SameOwnerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0) return false;
+    if ((b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) return false;
+    int ownerA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
+    int ownerB = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+    return ownerA <= 0 || ownerA != ownerB;
+  }
+};
+
+Vector3 Scaled(Vector3 v, Vector3 scale) { return Vector3::Scale(v, scale); }
+
+bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) { return p == p2 && q == q2; }
+
+}  // namespace
+
+class BulletPhysicsWorld final : public PhysicsWorld {
+ public:
+  BulletPhysicsWorld();
+  ~BulletPhysicsWorld() override;
+
+  void AddBody(Rigidbody& body) override;
+  void RemoveBody(Rigidbody& body) override;
+  void AddCollider(Collider& collider) override;
+  void RemoveCollider(Collider& collider) override;
+  bool Raycast(const RaycastQuery& query, RaycastHit& hit) override;
+  std::vector<RaycastHit> RaycastAll(const RaycastQuery& query) override;
+  void SyncTransforms() override { Sync(); }
+  Vector3 gravity() const override { return gravity_; }
+  void SetGravity(Vector3 gravity) override { gravity_ = gravity; }
+  int bodyCount() const override { return static_cast<int>(bodyOrder_.size()); }
+  int colliderCount() const override { return static_cast<int>(colliderOrder_.size()); }
+  uint64_t staticGeometryVersion() override {
+    if (structureDirty_) Sync();
+    return staticVersion_;
+  }
+  void OnFixedStep(float dt) override;
+
+ private:
+  void Sync();
+  void NoteTriggerFlagChanges();
+  void ResolvePlacements();
+  void Place(BulletColliderEntry& entry, BulletBodyEntry* owner, bool solidChild);
+  void Unplace(BulletColliderEntry& entry);
+  void BuildOwnObject(BulletColliderEntry& entry);
+  void RemoveOwnObject(BulletColliderEntry& entry);
+  void SyncOwnObject(BulletColliderEntry& entry);
+  void ApplyBodySettings(BulletBodyEntry& body);
+  void SyncSolidChildren(BulletBodyEntry& body);
+  void RebuildBody(BulletBodyEntry& body);
+  void PushBodyPose(BulletBodyEntry& body);
+  void WriteBack();
+  void ChildPose(const BulletBodyEntry& body, const BulletColliderEntry& child, Vector3& position,
+                 Quaternion& rotation) const;
+  btTransform BodyFrame(const BulletBodyEntry& body) const;
+  bool IsStaticSolid(const BulletColliderEntry& entry) const { return entry.owner == nullptr && !entry.wasTrigger; }
+  BulletColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
+  bool IsLive(const Collider* collider, uint64_t serial) const;
+  std::vector<RaycastHit> Cast(const RaycastQuery& query, bool all);
+  void ForgetSolid(BulletBodyEntry& body, BulletColliderEntry& entry);
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  SameOwnerFilter filter_;
+  BulletContactTracker contacts_;
+
+  std::unordered_map<const Rigidbody*, std::unique_ptr<BulletBodyEntry>> bodies_;
+  std::vector<BulletBodyEntry*> bodyOrder_;
+  std::unordered_map<const Collider*, std::unique_ptr<BulletColliderEntry>> colliders_;
+  std::vector<BulletColliderEntry*> colliderOrder_;
+  bool structureDirty_ = true;
+  uint64_t nextSerial_ = 1;
+  uint64_t staticVersion_ = 1;
+  Vector3 gravity_{0, -9.81f, 0};
+};
+
+std::unique_ptr<PhysicsWorld> MakeBulletPhysicsWorld() { return std::make_unique<BulletPhysicsWorld>(); }
+
+BulletPhysicsWorld::BulletPhysicsWorld() {
+  world_.getPairCache()->setOverlapFilterCallback(&filter_);
+  world_.setGravity(ToBt(gravity_));
+}
+
+BulletPhysicsWorld::~BulletPhysicsWorld() {
+  for (BulletColliderEntry* entry : colliderOrder_) RemoveOwnObject(*entry);
+  for (BulletBodyEntry* body : bodyOrder_) {
+    if (body->inWorld) world_.removeRigidBody(body->rb.get());
+    body->body->AttachBody(nullptr);
+  }
+}
+
+// ----- registration ---------------------------------------------------------------------------
+
+void BulletPhysicsWorld::AddBody(Rigidbody& component) {
+  if (bodies_.count(&component)) return;
+  auto entry = std::make_unique<BulletBodyEntry>();
+  BulletBodyEntry& body = *entry;
+  body.body = &component;
+  body.serial = nextSerial_++;
+  body.placeholder = std::make_unique<btSphereShape>(0.05f);
+  body.comOffset = Scaled(component.centerOfMass, component.transform().lossyScale());
+  body.motion = std::make_unique<btDefaultMotionState>(BodyFrame(body));
+  btVector3 inertia(1, 1, 1);
+  btRigidBody::btRigidBodyConstructionInfo info(1, body.motion.get(), body.placeholder.get(), inertia);
+  body.rb = std::make_unique<btRigidBody>(info);
+  body.rb->setFlags(body.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.rb->setUserPointer(&body);
+  body.rb->setUserIndex(kBulletBodyObject);
+  body.rb->setUserIndex2(static_cast<int>(body.serial));
+  body.handle.rb = body.rb.get();
+  body.handle.settings = &component;
+  body.writtenPosition = component.transform().position();
+  body.writtenRotation = component.transform().rotation();
+  bodyOrder_.push_back(&body);
+  bodies_.emplace(&component, std::move(entry));
+  component.AttachBody(&body.handle);
+  structureDirty_ = true;
+}
+
+void BulletPhysicsWorld::RemoveBody(Rigidbody& component) {
+  auto it = bodies_.find(&component);
+  if (it == bodies_.end()) return;
+  BulletBodyEntry& body = *it->second;
+  for (BulletColliderEntry* entry : colliderOrder_) {
+    if (entry->owner == &body) Unplace(*entry);
+  }
+  if (body.inWorld) world_.removeRigidBody(body.rb.get());
+  component.AttachBody(nullptr);
+  bodyOrder_.erase(std::remove(bodyOrder_.begin(), bodyOrder_.end(), &body), bodyOrder_.end());
+  bodies_.erase(it);
+  structureDirty_ = true;
+}
+
+void BulletPhysicsWorld::AddCollider(Collider& collider) {
+  if (colliders_.count(&collider)) return;
+  auto entry = std::make_unique<BulletColliderEntry>();
+  entry->collider = &collider;
+  entry->serial = nextSerial_++;
+  colliderOrder_.push_back(entry.get());
+  colliders_.emplace(&collider, std::move(entry));
+  structureDirty_ = true;
+}
+
+void BulletPhysicsWorld::RemoveCollider(Collider& collider) {
+  auto it = colliders_.find(&collider);
+  if (it == colliders_.end()) return;
+  BulletColliderEntry& entry = *it->second;
+  Unplace(entry);
+  contacts_.Forget(entry.serial);
+  colliderOrder_.erase(std::remove(colliderOrder_.begin(), colliderOrder_.end(), &entry), colliderOrder_.end());
+  colliders_.erase(it);
+}
+
+// ----- placement: which body each collider moves with -----------------------------------------
+
+void BulletPhysicsWorld::NoteTriggerFlagChanges() {
+  for (BulletColliderEntry* entry : colliderOrder_) {
+    if (entry->placed && entry->wasTrigger != entry->collider->isTrigger) structureDirty_ = true;
+  }
+}
+
+void BulletPhysicsWorld::ResolvePlacements() {
+  for (BulletColliderEntry* entry : colliderOrder_) {
+    Rigidbody* rigidbody = entry->collider->attachedRigidbody();
+    auto found = rigidbody ? bodies_.find(rigidbody) : bodies_.end();
+    BulletBodyEntry* owner = found == bodies_.end() ? nullptr : found->second.get();
+    bool solidChild = owner != nullptr && !entry->collider->isTrigger;
+    if (entry->placed && entry->owner == owner && entry->solidChild == solidChild &&
+        entry->wasTrigger == entry->collider->isTrigger) {
+      continue;
+    }
+    Unplace(*entry);
+    Place(*entry, owner, solidChild);
+  }
+  structureDirty_ = false;
+}
+
+void BulletPhysicsWorld::Place(BulletColliderEntry& entry, BulletBodyEntry* owner, bool solidChild) {
+  entry.owner = owner;
+  entry.wasTrigger = entry.collider->isTrigger;
+  entry.placed = true;
+  entry.solidChild = false;
+  if (solidChild && entry.collider->shape().kind == ColliderShape::Kind::Mesh) {
+    Log::Warning("physics: mesh collider \"" + entry.collider->name() +
+                 "\" sits under a rigid body; mesh colliders are static only and it is left out");
+    return;
+  }
+  if (solidChild) {
+    entry.solidChild = true;
+    owner->solids.push_back(&entry);
+    owner->needsRebuild = true;
+    return;
+  }
+  BuildOwnObject(entry);
+}
+
+void BulletPhysicsWorld::Unplace(BulletColliderEntry& entry) {
+  if (!entry.placed) return;
+  if (entry.solidChild && entry.owner != nullptr) ForgetSolid(*entry.owner, entry);
+  RemoveOwnObject(entry);
+  entry.placed = false;
+  entry.solidChild = false;
+  entry.owner = nullptr;
+}
+
+void BulletPhysicsWorld::ForgetSolid(BulletBodyEntry& body, BulletColliderEntry& entry) {
+  body.solids.erase(std::remove(body.solids.begin(), body.solids.end(), &entry), body.solids.end());
+  body.needsRebuild = true;
+}
+
+void BulletPhysicsWorld::BuildOwnObject(BulletColliderEntry& entry) {
+  const Transform& t = entry.collider->transform();
+  entry.builtShape = entry.collider->shape();
+  entry.builtScale = t.lossyScale();
+  entry.shape = BuildBulletShape(entry.builtShape, entry.builtScale);
+  entry.position = t.position();
+  entry.rotation = t.rotation();
+  if (IsStaticSolid(entry)) ++staticVersion_;
+  if (!entry.shape) return;
+
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(entry.shape.shape.get());
+  object->setWorldTransform(ToBt(entry.position + entry.rotation * entry.shape.center, entry.rotation));
+  object->setUserPointer(&entry);
+  object->setUserIndex(kBulletColliderObject);
+  object->setUserIndex2(entry.owner ? static_cast<int>(entry.owner->serial) : 0);
+  object->setFriction(entry.collider->friction);
+  object->setRestitution(entry.collider->bounciness);
+  int flags = entry.wasTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  flags |= entry.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  object->setCollisionFlags(flags);
+  int group = kGroupStatic;
+  int mask = kGroupBody | kGroupBodyTrigger;
+  if (entry.wasTrigger && entry.owner) {
+    group = kGroupBodyTrigger;
+    mask = -1;
+    object->setActivationState(DISABLE_DEACTIVATION);
+  } else if (entry.wasTrigger) {
+    group = kGroupStaticTrigger;
+    mask = kGroupBody | kGroupKinematic | kGroupBodyTrigger;
+  }
+  world_.addCollisionObject(object.get(), group, mask);
+  entry.object = std::move(object);
+}
+
+void BulletPhysicsWorld::RemoveOwnObject(BulletColliderEntry& entry) {
+  if (entry.object) {
+    world_.removeCollisionObject(entry.object.get());
+    entry.object.reset();
+    if (IsStaticSolid(entry)) ++staticVersion_;
+  }
+  entry.shape = {};
+}
+
+void BulletPhysicsWorld::SyncOwnObject(BulletColliderEntry& entry) {
+  const Transform& t = entry.collider->transform();
+  ColliderShape shape = entry.collider->shape();
+  Vector3 scale = t.lossyScale();
+  if (!(shape == entry.builtShape) || !(scale == entry.builtScale)) {
+    RemoveOwnObject(entry);
+    BuildOwnObject(entry);
+    return;
+  }
+  Vector3 position = t.position();
+  Quaternion rotation = t.rotation();
+  if (SamePose(position, rotation, entry.position, entry.rotation) || !entry.object) return;
+  entry.position = position;
+  entry.rotation = rotation;
+  entry.object->setWorldTransform(ToBt(position + rotation * entry.shape.center, rotation));
+  world_.updateSingleAabb(entry.object.get());
+  if (IsStaticSolid(entry)) ++staticVersion_;
+}
+
+// ----- bodies ---------------------------------------------------------------------------------
+
+btTransform BulletPhysicsWorld::BodyFrame(const BulletBodyEntry& body) const {
+  const Transform& t = body.body->transform();
+  Quaternion rotation = t.rotation();
+  return ToBt(t.position() + rotation * body.comOffset, rotation);
+}
+
+void BulletPhysicsWorld::ChildPose(const BulletBodyEntry& body, const BulletColliderEntry& child, Vector3& position,
+                                   Quaternion& rotation) const {
+  const Transform& bodyTransform = body.body->transform();
+  const Transform& t = child.collider->transform();
+  Quaternion inverse = bodyTransform.rotation().inverse();
+  Vector3 origin = bodyTransform.position() + bodyTransform.rotation() * body.comOffset;
+  rotation = inverse * t.rotation();
+  position = inverse * (t.position() - origin);
+}
+
+void BulletPhysicsWorld::ApplyBodySettings(BulletBodyEntry& body) {
+  const Rigidbody& settings = *body.body;
+  btRigidBody& rb = *body.rb;
+  if (settings.isKinematic != body.kinematic) {
+    body.kinematic = settings.isKinematic;
+    body.needsRebuild = true;
+  }
+  Vector3 comOffset = Scaled(settings.centerOfMass, settings.transform().lossyScale());
+  if (!(comOffset == body.comOffset)) {
+    body.comOffset = comOffset;
+    body.needsRebuild = true;
+  }
+  float mass = std::max(settings.mass, 1e-4f);
+  if (mass != body.mass && !body.kinematic && !body.needsRebuild) {
+    btVector3 inertia;
+    rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    rb.setMassProps(mass, inertia);
+    rb.updateInertiaTensor();
+  }
+  body.mass = mass;
+  body.handle.mass = mass;
+  body.handle.kinematic = body.kinematic;
+
+  auto c = settings.constraints;
+  btVector3 linear = LinearFactor(c);
+  btVector3 angular = AngularFactor(c);
+  rb.setLinearFactor(linear);
+  rb.setAngularFactor(angular);
+  // Factors only scale forces; a velocity already on a frozen axis is taken away here.
+  rb.setLinearVelocity(rb.getLinearVelocity() * linear);
+  rb.setAngularVelocity(rb.getAngularVelocity() * angular);
+  if (c != body.constraints) {
+    body.constraints = c;
+    rb.activate(true);
+  }
+
+  auto damping = [](float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); };
+  rb.setDamping(damping(settings.drag), damping(settings.angularDrag));
+  rb.setGravity(settings.useGravity && !body.kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+}
+
+void BulletPhysicsWorld::SyncSolidChildren(BulletBodyEntry& body) {
+  if (body.needsRebuild || !body.compound) return;
+  bool moved = false;
+  for (size_t i = 0; i < body.solids.size(); ++i) {
+    BulletColliderEntry& child = *body.solids[i];
+    if (!(child.collider->shape() == child.builtShape) ||
+        !(child.collider->transform().lossyScale() == child.builtScale)) {
+      body.needsRebuild = true;
+      return;
+    }
+    Vector3 position;
+    Quaternion rotation;
+    ChildPose(body, child, position, rotation);
+    if (SamePose(position, rotation, child.position, child.rotation)) continue;
+    child.position = position;
+    child.rotation = rotation;
+    body.compound->updateChildTransform(static_cast<int>(i), ToBt(position + rotation * child.shape.center, rotation),
+                                        false);
+    moved = true;
+  }
+  if (moved) {
+    body.compound->recalculateLocalAabb();
+    if (body.inWorld) world_.updateSingleAabb(body.rb.get());
+  }
+}
+
+void BulletPhysicsWorld::RebuildBody(BulletBodyEntry& body) {
+  btRigidBody& rb = *body.rb;
+  if (body.inWorld) world_.removeRigidBody(&rb);
+  auto compound = std::make_unique<btCompoundShape>();
+  for (BulletColliderEntry* child : body.solids) {
+    const Transform& t = child->collider->transform();
+    child->builtShape = child->collider->shape();
+    child->builtScale = t.lossyScale();
+    child->shape = BuildBulletShape(child->builtShape, child->builtScale);
+    ChildPose(body, *child, child->position, child->rotation);
+    // A child that cannot be built keeps its slot so that child indices still match.
+    btCollisionShape* shape = child->shape ? child->shape.shape.get() : body.placeholder.get();
+    compound->addChildShape(ToBt(child->position + child->rotation * child->shape.center, child->rotation), shape);
+  }
+  bool empty = body.solids.empty();
+  rb.setCollisionShape(empty ? static_cast<btCollisionShape*>(body.placeholder.get()) : compound.get());
+  body.compound = std::move(compound);
+  if (!empty) {
+    rb.setFriction(body.solids.front()->collider->friction);
+    rb.setRestitution(body.solids.front()->collider->bounciness);
+  }
+
+  int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (body.kinematic) {
+    rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    rb.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    rb.setCollisionFlags(flags);
+    btVector3 inertia;
+    rb.getCollisionShape()->calculateLocalInertia(body.mass, inertia);
+    rb.setMassProps(body.mass, inertia);
+    rb.forceActivationState(ACTIVE_TAG);
+  }
+  rb.updateInertiaTensor();
+  btTransform frame = BodyFrame(body);
+  rb.setWorldTransform(frame);
+  rb.setInterpolationWorldTransform(frame);
+  body.motion->setWorldTransform(frame);
+
+  int group = body.kinematic ? kGroupKinematic : kGroupBody;
+  int mask = body.kinematic ? (kGroupBody | kGroupBodyTrigger | kGroupStaticTrigger) : -1;
+  // A body without solid colliders still moves but meets nothing.
+  if (empty) group = mask = 0;
+  world_.addRigidBody(&rb, group, mask);
+  body.inWorld = true;
+  body.needsRebuild = false;
+  body.writtenPosition = body.body->transform().position();
+  body.writtenRotation = body.body->transform().rotation();
+}
+
+void BulletPhysicsWorld::PushBodyPose(BulletBodyEntry& body) {
+  const Transform& t = body.body->transform();
+  Vector3 position = t.position();
+  Quaternion rotation = t.rotation();
+  if (body.kinematic) {
+    // Bullet reads a kinematic body's pose from its motion state and works out its velocity from it.
+    body.motion->setWorldTransform(BodyFrame(body));
+  } else if (!SamePose(position, rotation, body.writtenPosition, body.writtenRotation)) {
+    btTransform frame = BodyFrame(body);
+    body.rb->setWorldTransform(frame);
+    body.rb->setInterpolationWorldTransform(frame);
+    body.motion->setWorldTransform(frame);
+    body.rb->activate(true);
+    if (body.inWorld) world_.updateSingleAabb(body.rb.get());
+  }
+  body.writtenPosition = position;
+  body.writtenRotation = rotation;
+}
+
+void BulletPhysicsWorld::WriteBack() {
+  for (BulletBodyEntry* body : bodyOrder_) {
+    if (body->kinematic || !body->inWorld || !body->rb->isActive()) continue;
+    const btTransform& frame = body->rb->getWorldTransform();
+    Quaternion rotation = FromBt(frame.getRotation());
+    Transform& t = body->body->transform();
+    t.SetRotation(rotation);
+    t.SetPosition(FromBt(frame.getOrigin()) - t.rotation() * body->comOffset);
+    body->writtenPosition = t.position();
+    body->writtenRotation = t.rotation();
+  }
+}
+
+// ----- the step -------------------------------------------------------------------------------
+
+void BulletPhysicsWorld::Sync() {
+  NoteTriggerFlagChanges();
+  if (structureDirty_) ResolvePlacements();
+  for (BulletBodyEntry* body : bodyOrder_) {
+    ApplyBodySettings(*body);
+    SyncSolidChildren(*body);
+    if (body->needsRebuild) RebuildBody(*body);
+    PushBodyPose(*body);
+  }
+  for (BulletColliderEntry* entry : colliderOrder_) {
+    if (entry->placed && !entry->solidChild) SyncOwnObject(*entry);
+  }
+}
+
+void BulletPhysicsWorld::OnFixedStep(float dt) {
+  Sync();
+  for (BulletBodyEntry* body : bodyOrder_) body->stepStartVelocity = FromBt(body->rb->getLinearVelocity());
+  world_.stepSimulation(dt, 0);
+  WriteBack();
+  contacts_.Update(
+      dispatcher_, [this](const btCollisionObject* object, int child) { return Resolve(object, child); },
+      [this](const Collider* collider, uint64_t serial) { return IsLive(collider, serial); });
+}
+
+BulletColliderEntry* BulletPhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
+  if (object->getUserIndex() == kBulletColliderObject) {
+    return static_cast<BulletColliderEntry*>(object->getUserPointer());
+  }
+  if (object->getUserIndex() != kBulletBodyObject) return nullptr;
+  const auto* body = static_cast<const BulletBodyEntry*>(object->getUserPointer());
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < body->solids.size()) {
+    return body->solids[static_cast<size_t>(childIndex)];
+  }
+  return body->solids.size() == 1 ? body->solids.front() : nullptr;
+}
+
+bool BulletPhysicsWorld::IsLive(const Collider* collider, uint64_t serial) const {
+  auto it = colliders_.find(collider);
+  return it != colliders_.end() && it->second->serial == serial;
+}
+
+// ----- ray casts ------------------------------------------------------------------------------
+
+namespace {
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  using Resolver = std::function<BulletColliderEntry*(const btCollisionObject*, int)>;
+  RayCollector(const RaycastQuery& query, Vector3 origin, Vector3 direction, float length, bool all, Resolver resolve)
+      : query(query), origin(origin), direction(direction), length(length), all(all), resolve(std::move(resolve)) {
+    m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterGroup != 0; }
+
+  bool Accepts(const Collider& collider) const {
+    if (!Layers::InMask(collider.gameObject().layer(), query.layerMask)) return false;
+    if (collider.isTrigger && query.triggers == QueryTriggerInteraction::Ignore) return false;
+    return query.ignoreTree == nullptr || !collider.transform().IsChildOf(query.ignoreTree->transform());
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    BulletColliderEntry* entry = resolve(result.m_collisionObject, child);
+    if (entry == nullptr || !Accepts(*entry->collider)) return m_closestHitFraction;
+    btVector3 normal = normalInWorldSpace
+                           ? result.m_hitNormalLocal
+                           : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    float distance = result.m_hitFraction * length;
+    RaycastHit hit{origin + direction * distance, FromBt(normal.normalized()), distance, entry->collider};
+    auto [it, fresh] = nearest.emplace(entry->serial, hit);
+    if (!fresh && distance < it->second.distance) it->second = hit;
+    if (!all) m_closestHitFraction = std::min(m_closestHitFraction, result.m_hitFraction);
+    m_collisionObject = result.m_collisionObject;
+    return m_closestHitFraction;
+  }
+
+  const RaycastQuery& query;
+  Vector3 origin, direction;
+  float length;
+  bool all;
+  Resolver resolve;
+  std::map<uint64_t, RaycastHit> nearest;  // one hit per collider
+};
+
+}  // namespace
+
+std::vector<RaycastHit> BulletPhysicsWorld::Cast(const RaycastQuery& query, bool all) {
+  if (structureDirty_) Sync();
+  Vector3 direction = query.direction.normalized();
+  float length = std::min(query.maxDistance, kLongestRay);
+  if (direction == Vector3::zero() || !(length > 0)) return {};
+  RayCollector collector(query, query.origin, direction, length, all,
+                         [this](const btCollisionObject* object, int child) { return Resolve(object, child); });
+  world_.rayTest(ToBt(query.origin), ToBt(query.origin + direction * length), collector);
+  std::vector<RaycastHit> hits;
+  for (const auto& [serial, hit] : collector.nearest) hits.push_back(hit);
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+bool BulletPhysicsWorld::Raycast(const RaycastQuery& query, RaycastHit& hit) {
+  std::vector<RaycastHit> hits = Cast(query, false);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(const RaycastQuery& query) { return Cast(query, true); }
+
+}  // namespace tf

@@ -1,0 +1,348 @@
+// The physics world on real Bullet: ray casts, contacts and triggers, constraints and impulses.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "PhysicsFixture.h"
+
+namespace tf::testing {
+namespace {
+
+using PhysicsWorldTest = PhysicsFixture;
+
+// ----- ray casts ------------------------------------------------------------------------------
+
+// Three walls across the +Z axis: a trigger at z 5, a wall on layer AiCar at z 10, a wall at z 20.
+class RaycastTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    Object& trigger = StaticBox("Gate", {0, 0, 5}, {4, 4, 0.5f});
+    trigger.GetComponent<BoxCollider>()->isTrigger = true;
+    StaticBox("Near", {0, 0, 10}, {4, 4, 1}, Layers::kAiCar);
+    StaticBox("Far", {0, 0, 20}, {4, 4, 1});
+  }
+};
+
+struct RayCase {
+  const char* what;
+  float maxDistance;
+  int layerMask;
+  QueryTriggerInteraction triggers;
+  const char* expected;  // nullptr: a miss
+  float distance;
+};
+
+TEST_F(RaycastTest, MeetsTheNearestColliderThatTheQueryTakesIn) {
+  const RayCase cases[] = {
+      {"nearest solid, trigger ignored", 100, Layers::kAll, QueryTriggerInteraction::Ignore, "Near", 9.5f},
+      {"mask leaves out the near wall", 100, ~Layers::Mask(Layers::kAiCar), QueryTriggerInteraction::Ignore, "Far",
+       19.5f},
+      {"too short to reach", 9, Layers::kAll, QueryTriggerInteraction::Ignore, nullptr, 0},
+      {"triggers asked for", 100, Layers::kAll, QueryTriggerInteraction::Collide, "Gate", 4.75f},
+      {"mask of nothing", 100, 0, QueryTriggerInteraction::Collide, nullptr, 0},
+  };
+  for (const RayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.layerMask, c.triggers);
+    ASSERT_EQ(got, c.expected != nullptr);
+    if (!got) continue;
+    EXPECT_EQ(hit.gameObject().name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+    EXPECT_NEAR(hit.point.z, c.distance, 0.02f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+  }
+}
+
+TEST_F(RaycastTest, AllHitsComeNearestFirstOncePerCollider) {
+  RaycastQuery query;
+  query.origin = {0, 0, -5};
+  query.direction = {0, 0, 2};  // not unit: distances are still in world units
+  query.triggers = QueryTriggerInteraction::Collide;
+  std::vector<RaycastHit> hits = Physics::RaycastAll(query);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].gameObject().name(), "Gate");
+  EXPECT_EQ(hits[1].gameObject().name(), "Near");
+  EXPECT_EQ(hits[2].gameObject().name(), "Far");
+  EXPECT_NEAR(hits[1].distance, 14.5f, 0.02f);
+}
+
+TEST_F(RaycastTest, PassesThroughTheTreeItIsToldToIgnore) {
+  Object& near = *engine().FindObject("Near");
+  RaycastQuery query;
+  query.direction = {0, 0, 1};
+  query.ignoreTree = &near;
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(query, hit));
+  EXPECT_EQ(hit.gameObject().name(), "Far");
+}
+
+TEST_F(RaycastTest, SwitchedOffCollidersAreNotHitAndMovedOnesAreFoundWhereTheyAre) {
+  engine().FindObject("Near")->SetActive(false);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject().name(), "Far");
+
+  engine().FindObject("Far")->transform().SetPosition({0, 0, 30});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 29.5f, 0.02f);
+}
+
+// Every kind of collider, scaled by its object, meets a ray where its surface is.
+TEST_F(PhysicsWorldTest, EachColliderKindIsHitAtItsScaledSurface) {
+  struct Case {
+    const char* what;
+    std::function<void(Object&)> add;
+    Vector3 scale;
+    float surface;  // distance from the object's centre along -Z, towards the ray's origin
+  };
+  auto quad = std::make_shared<TriangleMesh>();
+  quad->vertices = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+  quad->indices = {0, 2, 1, 0, 3, 2};
+  const Case cases[] = {
+      {"box",
+       [](Object& o) {
+         o.AddComponent<BoxCollider>().size = {1, 1, 2};
+       },
+       {1, 1, 1},
+       1},
+      {"box, scaled",
+       [](Object& o) {
+         o.AddComponent<BoxCollider>().size = {1, 1, 2};
+       },
+       {1, 1, 3},
+       3},
+      {"sphere, largest scale", [](Object& o) { o.AddComponent<SphereCollider>().radius = 0.5f; }, {1, 2, 1}, 1},
+      {"capsule along Z",
+       [](Object& o) {
+         auto& c = o.AddComponent<CapsuleCollider>();
+         c.radius = 0.5f;
+         c.height = 4;
+         c.direction = 2;
+       },
+       {1, 1, 1},
+       2},
+      {"box off centre",
+       [](Object& o) {
+         o.AddComponent<BoxCollider>().center = {0, 0, 1};
+       },
+       {1, 1, 1},
+       -0.5f},
+      {"mesh", [&](Object& o) { o.AddComponent<MeshCollider>().sharedMesh = quad; }, {1, 1, 1}, 0},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& object = engine().CreateObject(c.what);
+    object.transform().SetPosition({x, 0, 10});
+    object.transform().SetLocalScale(c.scale);
+    c.add(object);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(&hit.gameObject(), &object);
+    EXPECT_NEAR(hit.distance, 10 - c.surface, 0.05f);
+    x += 10;
+  }
+}
+
+TEST_F(PhysicsWorldTest, ABallComesToRestOnAMeshFloor) {
+  auto floor = std::make_shared<TriangleMesh>();
+  floor->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+  floor->indices = {0, 2, 1, 0, 3, 2};
+  engine().CreateObject("Floor").AddComponent<MeshCollider>().sharedMesh = floor;
+  Object& ball = engine().CreateObject("Ball");
+  ball.transform().SetPosition({0, 3, 0});
+  ball.AddComponent<SphereCollider>().radius = 0.5f;
+  ball.AddComponent<Rigidbody>();
+  FixedSteps(150);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, RayHitsAChildColliderOfAMovingBodyWhereTheBodyIsNow) {
+  Rigidbody& body = BodyBox("Hull", {0, 0, 10}, {2, 1, 2});
+  body.useGravity = false;
+  Object& turret = engine().CreateObject("Turret", &body.transform());
+  turret.transform().SetLocalPosition({0, 2, 0});
+  turret.AddComponent<SphereCollider>().radius = 0.5f;
+  body.SetVelocity({5, 0, 0});
+  FixedSteps(50);  // one second
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 2, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject().name(), "Turret");
+  EXPECT_EQ(hit.rigidbody(), &body);
+  EXPECT_NEAR(hit.distance, 9.5f, 0.05f);
+  EXPECT_FALSE(Physics::Raycast({0, 2, 0}, {0, 0, 1}, hit, 20)) << "the turret is no longer at its start";
+}
+
+TEST_F(PhysicsWorldTest, WithoutAWorldEveryRayMisses) {
+  engine().RemoveService(typeid(PhysicsWorld));
+  StaticBox("Wall", {0, 0, 5}, {4, 4, 1});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
+}
+
+// ----- contacts and triggers ------------------------------------------------------------------
+
+// Counts what an object hears, by the name of the other object.
+struct ContactLog : Component {
+  std::map<std::string, int> enters, stays, exits, triggerEnters, triggerExits;
+  Vector3 lastNormal;
+  void OnCollisionEnter(const Collision& c) override {
+    ++enters[c.gameObject->name()];
+    lastNormal = c.GetContact(0).normal;
+  }
+  void OnCollisionStay(const Collision& c) override { ++stays[c.gameObject->name()]; }
+  void OnCollisionExit(const Collision& c) override {
+    EXPECT_EQ(c.contactCount(), 0);
+    ++exits[c.gameObject->name()];
+  }
+  void OnTriggerEnter(Collider& other) override { ++triggerEnters[other.gameObject().name()]; }
+  void OnTriggerExit(Collider& other) override { ++triggerExits[other.gameObject().name()]; }
+};
+
+TEST_F(PhysicsWorldTest, AContactEntersOncePerNewPairStaysAndExits) {
+  Object& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  auto& groundLog = ground.AddComponent<ContactLog>();
+  Rigidbody& crate = BodyBox("Crate", {0, 2, 0}, {1, 1, 1});
+  auto& crateLog = crate.gameObject().AddComponent<ContactLog>();
+  Rigidbody& other = BodyBox("Other", {5, 4, 0}, {1, 1, 1});
+
+  FixedSteps(100);
+  EXPECT_EQ(crateLog.enters["Ground"], 1);
+  EXPECT_GT(crateLog.stays["Ground"], 10);
+  EXPECT_EQ(groundLog.enters["Crate"], 1);
+  EXPECT_EQ(groundLog.enters["Other"], 1) << "a second pair enters on its own";
+  EXPECT_NEAR(crateLog.lastNormal.y, 1, 0.05f) << "the normal points towards the one notified";
+  EXPECT_NEAR(groundLog.lastNormal.y, -1, 0.05f);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "the crate rests on the ground";
+
+  crate.transform().SetPosition({0, 5, 0});
+  FixedSteps(2);
+  EXPECT_EQ(crateLog.exits["Ground"], 1);
+  EXPECT_EQ(groundLog.exits["Crate"], 1);
+  EXPECT_EQ(groundLog.exits["Other"], 0);
+  EXPECT_EQ(crateLog.enters["Ground"], 1) << "no enter while apart";
+  (void)other;
+}
+
+TEST_F(PhysicsWorldTest, ATriggerFiresOnBothSidesOnceAndEndsWhenTheBodyLeaves) {
+  Object& gate = StaticBox("Gate", {0, 0, 0}, {4, 1, 4});
+  gate.GetComponent<BoxCollider>()->isTrigger = true;
+  auto& gateLog = gate.AddComponent<ContactLog>();
+  Rigidbody& ball = BodyBox("Ball", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+  auto& ballLog = ball.gameObject().AddComponent<ContactLog>();
+
+  FixedSteps(60);
+  EXPECT_LT(ball.transform().position().y, -3) << "a trigger does not hold the body up";
+  EXPECT_EQ(gateLog.triggerEnters["Ball"], 1);
+  EXPECT_EQ(ballLog.triggerEnters["Gate"], 1);
+  EXPECT_EQ(gateLog.triggerExits["Ball"], 1);
+  EXPECT_TRUE(gateLog.enters.empty()) << "no collision notifications for a trigger";
+}
+
+TEST_F(PhysicsWorldTest, ContactsReachTheBodyObjectWhenTheColliderIsOnAChild) {
+  StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  Object& tank = engine().CreateObject("Tank");
+  tank.transform().SetPosition({0, 1, 0});
+  auto& body = tank.AddComponent<Rigidbody>();
+  auto& log = tank.AddComponent<ContactLog>();
+  Object& hull = engine().CreateObject("Hull", &tank.transform());
+  hull.AddComponent<BoxCollider>().size = {2, 1, 3};
+
+  FixedSteps(50);
+  EXPECT_EQ(log.enters["Ground"], 1);
+  EXPECT_NEAR(tank.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(body.velocity().magnitude(), 0, 0.05f);
+}
+
+struct SwitchOffOnContact : Component {
+  void OnCollisionEnter(const Collision&) override { gameObject().SetActive(false); }
+};
+
+TEST_F(PhysicsWorldTest, AnObjectSwitchedOffInsideItsNotificationLeavesQuietly) {
+  // The ground joined first, so it hears of the landing first, and switches itself off.
+  Object& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  ground.AddComponent<SwitchOffOnContact>();
+  Rigidbody& crate = BodyBox("Crate", {0, 1, 0}, {1, 1, 1});
+  auto& crateLog = crate.gameObject().AddComponent<ContactLog>();
+  FixedSteps(60);
+  EXPECT_FALSE(ground.activeSelf());
+  EXPECT_EQ(crateLog.enters["Ground"], 0) << "the crate hears nothing from a collider already gone";
+  EXPECT_EQ(crateLog.exits["Ground"], 0);
+  EXPECT_LT(crate.transform().position().y, -1) << "and falls on through where the ground was";
+  EXPECT_EQ(engine().Service<PhysicsWorld>()->colliderCount(), 1);
+}
+
+// ----- constraints, impulses, velocities -------------------------------------------------------
+
+TEST_F(PhysicsWorldTest, FreezingPositionAlongZHoldsAgainstVelocityAndImpulsesUntilCleared) {
+  static_assert(static_cast<int>(RigidbodyConstraints::FreezePositionZ) == 8);
+  Rigidbody& body = BodyBox("Wreck", {0, 10, 3}, {1, 1, 1});
+  body.useGravity = false;
+  body.constraints = static_cast<RigidbodyConstraints>(8);
+  body.SetVelocity({1, 0, 4});
+  FixedSteps(10);
+  body.AddForce({0, 0, 50}, ForceMode::Impulse);
+  body.AddForce({0, 0, 500}, ForceMode::Force);
+  FixedSteps(40);
+  EXPECT_FLOAT_EQ(body.transform().position().z, 3);
+  EXPECT_NEAR(body.transform().position().x, 1, 0.02f) << "the other axes move freely";
+
+  body.constraints = RigidbodyConstraints::None;
+  body.AddForce({0, 0, 5}, ForceMode::VelocityChange);
+  FixedSteps(50);
+  EXPECT_NEAR(body.transform().position().z, 8, 0.1f);
+}
+
+TEST_F(PhysicsWorldTest, AnImpulseChangesTheVelocityByImpulseOverMass) {
+  struct Case {
+    float mass;
+    Vector3 impulse;
+  };
+  const Case cases[] = {{1, {3, 0, 0}}, {4, {0, 8, 0}}, {2500, {0, 0, -100000}}, {0.5f, {1, 1, 1}}};
+  for (const Case& c : cases) {
+    Rigidbody& body = BodyBox("Tank", {0, 100, 0}, {1, 1, 1}, c.mass);
+    body.useGravity = false;
+    body.SetVelocity({1, 0, 0});
+    FixedSteps(1);
+    body.AddForce(c.impulse, ForceMode::Impulse);
+    Vector3 expected = Vector3{1, 0, 0} + c.impulse / c.mass;
+    Vector3 v = body.velocity();
+    EXPECT_NEAR(v.x, expected.x, 1e-3f * std::max(1.0f, std::fabs(expected.x))) << c.mass;
+    EXPECT_NEAR(v.y, expected.y, 1e-3f * std::max(1.0f, std::fabs(expected.y))) << c.mass;
+    EXPECT_NEAR(v.z, expected.z, 1e-3f * std::max(1.0f, std::fabs(expected.z))) << c.mass;
+    Destroy(body.gameObject());
+    FixedSteps(1);
+  }
+}
+
+TEST_F(PhysicsWorldTest, GravityPullsOnlyBodiesThatUseIt) {
+  Rigidbody& falling = BodyBox("Falling", {0, 100, 0}, {1, 1, 1});
+  Rigidbody& floating = BodyBox("Floating", {5, 100, 0}, {1, 1, 1});
+  floating.useGravity = false;
+  FixedSteps(50);
+  EXPECT_NEAR(falling.velocity().y, -9.81f, 0.05f);
+  EXPECT_NEAR(falling.transform().position().y, 100 - 0.5f * 9.81f, 0.2f);
+  EXPECT_FLOAT_EQ(floating.transform().position().y, 100);
+}
+
+TEST_F(PhysicsWorldTest, AVelocitySetBeforeTheBodyJoinsIsKeptAndAKinematicBodyFollowsItsTransform) {
+  engine().BeginConstruction();
+  Rigidbody& body = BodyBox("Shot", {0, 50, 0}, {0.2f, 0.2f, 0.2f});
+  body.useGravity = false;
+  body.SetVelocity({0, 0, 10});
+  engine().EndConstruction();
+  Rigidbody& lift = BodyBox("Lift", {10, 0, 0}, {1, 1, 1});
+  lift.isKinematic = true;
+  FixedSteps(25);
+  EXPECT_NEAR(body.transform().position().z, 5, 0.05f);
+  EXPECT_FLOAT_EQ(lift.transform().position().y, 0) << "a kinematic body does not fall";
+}
+
+}  // namespace
+}  // namespace tf::testing
