@@ -34,8 +34,8 @@ class BenchStore {
   std::unique_ptr<tf::PrefsStore> store_;
 };
 
-const std::string kKeys[10] = {"totalMoney", "totalScore", "selectedLevel", "selectedCar", "levelkill3",
-                               "levelscore3", "xp",        "rank",          "soundKey",    "musicKey"};
+const std::string kKeys[10] = {"totalMoney",  "totalScore", "selectedLevel", "selectedCar", "levelkill3",
+                               "levelscore3", "xp",         "rank",          "soundKey",    "musicKey"};
 
 // A frame that changes ten values (the most the game's rules write in one frame), then commits.
 void BM_FrameTenWritesAndCommit(benchmark::State& state) {

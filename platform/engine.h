@@ -232,12 +232,14 @@ class Component {
   // Calls a method of this component after `delay` seconds of game time.
   template <class T>
   void Invoke(void (T::*method)(), float delay) {
-    ScheduleMethod(MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, -1);
+    ScheduleMethod(
+        MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, -1);
   }
   // Calls a method after `delay`, then every `rate` seconds of game time.
   template <class T>
   void InvokeRepeating(void (T::*method)(), float delay, float rate) {
-    ScheduleMethod(MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, rate);
+    ScheduleMethod(
+        MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, rate);
   }
   template <class T>
   void CancelInvoke(void (T::*method)()) {

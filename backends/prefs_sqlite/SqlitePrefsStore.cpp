@@ -71,9 +71,7 @@ std::string UtcStamp() {
   return buffer;
 }
 
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
-  return fs::path(file.string() + suffix);
-}
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) { return fs::path(file.string() + suffix); }
 
 // Moves file (and its -wal, -shm) to file.corrupt-<stamp>[-n]. Returns the new main path, or
 // empty with `error` set.
@@ -147,11 +145,11 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& dataDir, Logg
   std::string moveError;
   fs::path aside = MoveAside(file, moveError);
   if (aside.empty()) {
-    return fallback(file.string() + " is unreadable or corrupt (" + error +
-                    ") and could not be moved aside (" + moveError + ")");
+    return fallback(file.string() + " is unreadable or corrupt (" + error + ") and could not be moved aside (" +
+                    moveError + ")");
   }
-  logger("prefs: error: " + file.string() + " is unreadable or corrupt (" + error +
-         "); moved it aside to " + aside.string() + " and started a fresh store");
+  logger("prefs: error: " + file.string() + " is unreadable or corrupt (" + error + "); moved it aside to " +
+         aside.string() + " and started a fresh store");
   if (auto store = attempt(corrupt, error)) return store;
   return fallback("cannot create a fresh " + file.string() + " (" + error + ")");
 }
@@ -202,24 +200,23 @@ std::string SqlitePrefsStore::Init(bool& corrupt) {
   }
 
   int64_t objects = 0, applicationId = 0, version = 0;
-  if (!integer("SELECT count(*) FROM sqlite_schema", objects) ||
-      !integer("PRAGMA application_id", applicationId) || !integer("PRAGMA user_version", version)) {
+  if (!integer("SELECT count(*) FROM sqlite_schema", objects) || !integer("PRAGMA application_id", applicationId) ||
+      !integer("PRAGMA user_version", version)) {
     return failure("reading the schema");
   }
   const bool fresh = objects == 0 && applicationId == 0 && version == 0;
   if (!fresh) {
     // Columns of prefs as (name, primary-key position).
     std::vector<std::pair<std::string, int64_t>> columns;
-    if (!run("PRAGMA table_info(prefs)", [&](sqlite3_stmt* stmt) {
-          columns.emplace_back(ColumnText(stmt, 1), sqlite3_column_int64(stmt, 5));
-        })) {
+    if (!run("PRAGMA table_info(prefs)",
+             [&](sqlite3_stmt* stmt) { columns.emplace_back(ColumnText(stmt, 1), sqlite3_column_int64(stmt, 5)); })) {
       return failure("reading the schema");
     }
     const std::vector<std::pair<std::string, int64_t>> expected = {{"key", 1}, {"kind", 2}, {"value", 0}};
     if (applicationId != kApplicationId || version != kSchemaVersion || columns != expected) {
       corrupt = true;
-      return "not a Treadfire preferences store (application_id " + std::to_string(applicationId) +
-             ", user_version " + std::to_string(version) + ")";
+      return "not a Treadfire preferences store (application_id " + std::to_string(applicationId) + ", user_version " +
+             std::to_string(version) + ")";
     }
   }
 
@@ -234,9 +231,9 @@ std::string SqlitePrefsStore::Init(bool& corrupt) {
   if (!run("PRAGMA synchronous=NORMAL")) return failure("synchronous");
 
   if (fresh) {
-    const std::string create = std::string("BEGIN IMMEDIATE; ") + kSchema + "; PRAGMA application_id=" +
-                               std::to_string(kApplicationId) + "; PRAGMA user_version=" +
-                               std::to_string(kSchemaVersion) + "; COMMIT;";
+    const std::string create = std::string("BEGIN IMMEDIATE; ") + kSchema +
+                               "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                               "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
     char* message = nullptr;
     lastRc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
     std::string text = message ? message : "";
@@ -392,8 +389,8 @@ void SqlitePrefsStore::Commit() {
   ok = ok && step(commit_);
   if (ok) {
     if (failedCommits_ > 0) {
-      logger_("prefs: commit to " + file_.string() + " succeeded again after " +
-              std::to_string(failedCommits_) + " failed attempts");
+      logger_("prefs: commit to " + file_.string() + " succeeded again after " + std::to_string(failedCommits_) +
+              " failed attempts");
     }
     failedCommits_ = 0;
     pending_.clear();

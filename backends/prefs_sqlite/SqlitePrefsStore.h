@@ -32,8 +32,7 @@ class SqlitePrefsStore final : public PrefsStore {
   // to prefs.sqlite3.corrupt-<UTC timestamp> (with its -wal and -shm), an error is logged and a
   // fresh store starts. When no store can be had on disk at all, the error is logged and an
   // in-memory store is returned, so the game always runs. Never throws.
-  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir,
-                                          Logger logger = nullptr);
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir, Logger logger = nullptr);
 
   // Commits what is still pending.
   ~SqlitePrefsStore() override;

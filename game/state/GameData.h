@@ -20,10 +20,10 @@ class GameData {
   static constexpr const char* selectedLevel = "selectedLevel";  // int: level number
   static constexpr const char* totalScore = "totalScore";        // int: running score total
   static constexpr const char* totalMoney = "totalMoney";        // int: coin balance
-  static constexpr const char* soundKey = "soundKey";  // float: master volume; int: 1 = sound off
-  static constexpr const char* musicKey = "musicKey";  // int: 0 lets music play
-  static constexpr const char* level = "level";        // prefix of the level unlock keys (string)
-  static constexpr const char* car = "car";            // prefix of the tank unlock keys (string)
+  static constexpr const char* soundKey = "soundKey";            // float: master volume; int: 1 = sound off
+  static constexpr const char* musicKey = "musicKey";            // int: 0 lets music play
+  static constexpr const char* level = "level";                  // prefix of the level unlock keys (string)
+  static constexpr const char* car = "car";                      // prefix of the tank unlock keys (string)
   static constexpr int32_t totalLevels = 20;
   static constexpr int32_t totalCars = 15;
   static constexpr const char* levelkill = "levelkill";    // prefix: int kills at a level's last attempt

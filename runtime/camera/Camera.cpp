@@ -1,7 +1,7 @@
 // The perspective camera's screen <-> world mappings.
-#include <cmath>
-
 #include "platform/camera.h"
+
+#include <cmath>
 
 namespace tf {
 
@@ -11,11 +11,16 @@ struct NamedLayer {
   int layer;
 };
 constexpr NamedLayer kNamedLayers[] = {
-    {"Default", Layers::kDefault},         {"Ignore Raycast", Layers::kIgnoreRaycast},
-    {"UI", Layers::kUI},                   {"PlayerCar", Layers::kPlayerCar},
-    {"Player", Layers::kPlayer},           {"AiCar", Layers::kAiCar},
-    {"Ground", Layers::kGround},           {"PlayerArrow", Layers::kPlayerArrow},
-    {"TurretObject", Layers::kTurretObject}, {"MiniCamObject", Layers::kMiniCamObject},
+    {"Default", Layers::kDefault},
+    {"Ignore Raycast", Layers::kIgnoreRaycast},
+    {"UI", Layers::kUI},
+    {"PlayerCar", Layers::kPlayerCar},
+    {"Player", Layers::kPlayer},
+    {"AiCar", Layers::kAiCar},
+    {"Ground", Layers::kGround},
+    {"PlayerArrow", Layers::kPlayerArrow},
+    {"TurretObject", Layers::kTurretObject},
+    {"MiniCamObject", Layers::kMiniCamObject},
 };
 }  // namespace
 

@@ -292,11 +292,11 @@ void Engine::ForgetComponents(const std::vector<Component*>& gone) {
   auto isGone = [&set](Component* c) { return set.count(c) > 0; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), isGone), components_.end());
   startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), isGone), startPending_.end());
-  componentDestroyQueue_.erase(
-      std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), isGone),
-      componentDestroyQueue_.end());
-  scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [&](const auto& s) { return isGone(s->owner); }),
-                   scheduled_.end());
+  componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), isGone),
+                               componentDestroyQueue_.end());
+  scheduled_.erase(
+      std::remove_if(scheduled_.begin(), scheduled_.end(), [&](const auto& s) { return isGone(s->owner); }),
+      scheduled_.end());
   std::make_heap(scheduled_.begin(), scheduled_.end(), CallLater{});
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [&](const auto& r) {
@@ -349,9 +349,9 @@ void Engine::ProcessDestroys() {
 // ----- scheduled calls ------------------------------------------------------------------------
 
 void Engine::Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate) {
-  auto entry = std::make_unique<ScheduledCall>(ScheduledCall{
-      &owner, key != nullptr, key ? *key : MethodKey{}, std::move(call), clock_.time + std::max(0.0f, delay),
-      rate, nextSequence_++});
+  auto entry =
+      std::make_unique<ScheduledCall>(ScheduledCall{&owner, key != nullptr, key ? *key : MethodKey{}, std::move(call),
+                                                    clock_.time + std::max(0.0f, delay), rate, nextSequence_++});
   scheduled_.push_back(std::move(entry));
   std::push_heap(scheduled_.begin(), scheduled_.end(), CallLater{});
 }
@@ -435,12 +435,22 @@ void Engine::RunRoutines() {
     const Routine::Wait& wait = state.handle.promise().wait;
     bool ready = false;
     switch (wait.kind) {
-      case Routine::Wait::Kind::None: ready = true; break;
-      case Routine::Wait::Kind::GameTime: ready = clock_.time + kTimeSlack >= wait.until; break;
-      case Routine::Wait::Kind::RealTime: ready = clock_.unscaledTime + kTimeSlack >= wait.until; break;
-      case Routine::Wait::Kind::Frame: ready = clock_.frameCount >= wait.frame; break;
+      case Routine::Wait::Kind::None:
+        ready = true;
+        break;
+      case Routine::Wait::Kind::GameTime:
+        ready = clock_.time + kTimeSlack >= wait.until;
+        break;
+      case Routine::Wait::Kind::RealTime:
+        ready = clock_.unscaledTime + kTimeSlack >= wait.until;
+        break;
+      case Routine::Wait::Kind::Frame:
+        ready = clock_.frameCount >= wait.frame;
+        break;
       case Routine::Wait::Kind::Condition:
-      case Routine::Wait::Kind::Child: ready = wait.condition(); break;
+      case Routine::Wait::Kind::Child:
+        ready = wait.condition();
+        break;
     }
     if (ready) ResumeRoutine(*routines_[i]);
   }

@@ -47,17 +47,13 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
 
 void Component::ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate) {
   object_->engine().Schedule(*this, &key, std::move(call), delay, rate);
 }
 void Component::CancelMethod(const MethodKey& key) { object_->engine().CancelScheduled(*this, &key); }
-bool Component::IsMethodScheduled(const MethodKey& key) const {
-  return object_->engine().IsScheduled(*this, &key);
-}
+bool Component::IsMethodScheduled(const MethodKey& key) const { return object_->engine().IsScheduled(*this, &key); }
 void Component::CancelInvoke() { object_->engine().CancelScheduled(*this, nullptr); }
 bool Component::IsInvoking() const { return object_->engine().IsScheduled(*this, nullptr); }
 void Component::InvokeAfter(float delay, std::function<void()> call) {

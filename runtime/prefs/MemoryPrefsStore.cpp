@@ -21,9 +21,7 @@ void MemoryPrefsStore::SetInt(const std::string& key, int32_t value) { table_.Pu
 
 void MemoryPrefsStore::SetFloat(const std::string& key, float value) { table_.Put(key, value); }
 
-void MemoryPrefsStore::SetString(const std::string& key, const std::string& value) {
-  table_.Put(key, value);
-}
+void MemoryPrefsStore::SetString(const std::string& key, const std::string& value) { table_.Put(key, value); }
 
 void MemoryPrefsStore::DeleteKey(const std::string& key) {
   for (PrefKind kind : {PrefKind::Int, PrefKind::Float, PrefKind::String}) table_.Erase(key, kind);

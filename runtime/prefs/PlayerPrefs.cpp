@@ -41,17 +41,14 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 bool PlayerPrefs::HasKey(const std::string& key) {
   PrefsStore& store = Store();
-  return store.GetInt(key).has_value() || store.GetFloat(key).has_value() ||
-         store.GetString(key).has_value();
+  return store.GetInt(key).has_value() || store.GetFloat(key).has_value() || store.GetString(key).has_value();
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) { Store().SetInt(key, value); }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  Store().SetString(key, value);
-}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
 
 void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 

@@ -83,7 +83,7 @@ TEST_F(ScenesTest, UnknownSceneIsLoggedAndNothingChanges) {
 }
 
 TEST_F(ScenesTest, TemplateMakesAFreshTreeAtThePlaceGiven) {
-  ObjectTemplate rocket{"Rocket", [] () -> Object& {
+  ObjectTemplate rocket{"Rocket", []() -> Object& {
                           Object& root = Object::Create("Rocket");
                           Object::Create("Flame", &root.transform()).transform().SetLocalPosition({0, 0, -1});
                           root.AddComponent<Marker>().payload = 5;

@@ -43,11 +43,9 @@ struct EulerCase {
 
 TEST_F(TransformTest, EulerAnglesTurnTheForwardAxisAndReadBack) {
   const EulerCase cases[] = {
-      {{0, 90, 0}, {1, 0, 0}},
-      {{0, 180, 0}, {0, 0, -1}},
-      {{90, 0, 0}, {0, -1, 0}},   // pitching down by 90 looks at the ground
-      {{0, 270, 0}, {-1, 0, 0}},
-      {{45, 0, 0}, {0, -0.70711f, 0.70711f}},
+      {{0, 90, 0}, {1, 0, 0}},   {{0, 180, 0}, {0, 0, -1}},
+      {{90, 0, 0}, {0, -1, 0}},  // pitching down by 90 looks at the ground
+      {{0, 270, 0}, {-1, 0, 0}}, {{45, 0, 0}, {0, -0.70711f, 0.70711f}},
   };
   for (const EulerCase& c : cases) {
     Quaternion q = Quaternion::Euler(c.euler);

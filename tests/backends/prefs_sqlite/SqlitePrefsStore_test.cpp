@@ -324,14 +324,8 @@ TEST_F(SqlitePrefsStoreTest, RewritingTheValueAKeyHoldsIsNoChange) {
 
 TEST_F(SqlitePrefsStoreTest, KeysAndValuesWithSqlTextAreStoredLiterally) {
   const std::vector<std::string> keys = {
-      "it's",
-      "\"quoted\"",
-      "'; DROP TABLE prefs; --",
-      "Robert'); DELETE FROM prefs WHERE ('1'='1",
-      "?1",
-      "%_*",
-      std::string("nul\0inside", 10),
-      "ключ 🔑",
+      "it's", "\"quoted\"", "'; DROP TABLE prefs; --",      "Robert'); DELETE FROM prefs WHERE ('1'='1",
+      "?1",   "%_*",        std::string("nul\0inside", 10), "ключ 🔑",
   };
   {
     auto store = Open();

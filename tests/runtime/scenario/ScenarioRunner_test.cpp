@@ -41,7 +41,8 @@ TEST(ScenarioParseTest, BadLinesNameTheLine) {
 
 TEST(ScenarioParseTest, TextArgumentsKeepTheirSpaces) {
   ScenarioParse parse = ScenarioRunner::Parse(
-      "  # comment\nexpect-pref PlayerName  Big Tank Bob\nexpect-log ----------- welcomegift open\ntype A/B  x y\n", "s");
+      "  # comment\nexpect-pref PlayerName  Big Tank Bob\nexpect-log ----------- welcomegift open\ntype A/B  x y\n",
+      "s");
   ASSERT_TRUE(parse.ok()) << parse.error;
   ASSERT_EQ(parse.commands.size(), 3u);
   EXPECT_EQ(parse.commands[0].first, "PlayerName");
@@ -63,7 +64,8 @@ class ScenarioRunTest : public testing::EngineFixture {
     Object& other = CreateUiObject("OtherPage", &canvas.transform());
     CreateUiObject("ClaimBtn", &other.transform()).AddComponent<Button>();
     Object& name = CreateUiObject("NameField", &canvas.transform());
-    name.AddComponent<InputField>().onEndEdit.AddListener([](const std::string& t) { PlayerPrefs::SetString("PlayerName", t); });
+    name.AddComponent<InputField>().onEndEdit.AddListener(
+        [](const std::string& t) { PlayerPrefs::SetString("PlayerName", t); });
     Object& volume = CreateUiObject("Volume", &canvas.transform());
     volume.AddComponent<Slider>().onValueChanged.AddListener([](float v) { PlayerPrefs::SetFloat("volume", v); });
     other.SetActive(false);
@@ -80,16 +82,16 @@ class ScenarioRunTest : public testing::EngineFixture {
 };
 
 TEST_F(ScenarioRunTest, DrivesWidgetsAndChecksTheStore) {
-  int status = Run(
-      "click GiftPage/ClaimBtn\n"
-      "type NameField Big Tank\n"
-      "slide Volume 0.25\n"
-      "expect-pref claimed 1\n"
-      "expect-pref PlayerName Big Tank\n"
-      "expect-pref volume 0.25\n"
-      "expect-no-pref nothing\n"
-      "expect-active GiftPage/Panel/ClaimBtn\n"
-      "expect-inactive OtherPage/ClaimBtn\n");
+  int status =
+      Run("click GiftPage/ClaimBtn\n"
+          "type NameField Big Tank\n"
+          "slide Volume 0.25\n"
+          "expect-pref claimed 1\n"
+          "expect-pref PlayerName Big Tank\n"
+          "expect-pref volume 0.25\n"
+          "expect-no-pref nothing\n"
+          "expect-active GiftPage/Panel/ClaimBtn\n"
+          "expect-inactive OtherPage/ClaimBtn\n");
   EXPECT_EQ(status, ScenarioRunner::kPassed) << report.str();
 }
 

@@ -1,7 +1,6 @@
 // The widget model: rect layout in the reference canvas, and what clicks, slides and edits do.
 #include "platform/input.h"
 #include "platform/ui.h"
-
 #include "support/EngineFixture.h"
 
 namespace tf {
