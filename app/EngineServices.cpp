@@ -1,9 +1,11 @@
 #include "app/EngineServices.h"
 
 #include "backends/audio_sdl/SdlAudioBackend.h"
+#include "backends/http_curl/CurlHttpDownloader.h"
 #include "backends/navigation_detour/DetourNavigation.h"
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "backends/window_sdl/DesktopWindow.h"
+#include "backends/xml_pugixml/PugiXmlParser.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
@@ -18,6 +20,9 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   // Physics and navigation run the same with or without a window.
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
   engine.SetService<NavigationService>(MakeDetourNavigation());
+  // Configuration documents and their pictures: real downloads (headless too) and their parser.
+  engine.SetService<HttpDownloader>(MakeCurlHttpDownloader());
+  engine.SetService<XmlParser>(MakePugiXmlParser());
 }
 
 }  // namespace tf

@@ -55,6 +55,8 @@ ServicesTuning ServicesTuning::Parse(const std::string& text, const std::string&
     std::string value = Trim(line.substr(equals + 1));
     if (name == "DocumentServerUrl") {
       tuning.DocumentServerUrl = value;
+    } else if (name == "CommonDocumentServerUrl") {
+      tuning.CommonDocumentServerUrl = value;
     } else if (name == "Game_Category" || name == "WelcomeGiftReward") {
       int32_t parsed = 0;
       if (!ParseInt(value, parsed)) {
@@ -67,6 +69,12 @@ ServicesTuning ServicesTuning::Parse(const std::string& text, const std::string&
     }
   }
   return tuning;
+}
+
+std::string ServicesTuning::AllCommonUrl() const {
+  std::string host = CommonDocumentServerUrl;
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return host + kCommonDocumentPath;
 }
 
 }  // namespace tf

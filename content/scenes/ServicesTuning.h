@@ -11,6 +11,12 @@ struct ServicesTuning {
   int32_t Game_Category = 7;
   int32_t WelcomeGiftReward = 500;
   std::string DocumentServerUrl = "https://config.treadfire.example";
+  // Host of the common configuration document (a different server from the category documents').
+  std::string CommonDocumentServerUrl = "https://ads.treadfire.example";
+
+  static constexpr const char* kCommonDocumentPath = "/ads2018/allcomman.xml";
+  // The common document's full address: the configured host and the document's fixed path.
+  std::string AllCommonUrl() const;
 
   static constexpr const char* kResourcePath = "services/services";
 

@@ -6,6 +6,7 @@
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/XMLReader.h"
 #include "game/services/crosspromo/MenuAdPage.h"
+#include "game/services/notifications/NotificationController.h"
 #include "game/services/rewards/CallbacksController.h"
 #include "game/startup/FullScreenController.h"
 #include "game/startup/PersistentObject.h"
@@ -35,6 +36,7 @@ void BuildServices(Engine& engine, const ServicesTuning& tuning) {
   ads.Game_Category = static_cast<AdManager::GameCategory>(tuning.Game_Category);
   ads.WelcomeGiftReward = tuning.WelcomeGiftReward;
   ads.DocumentServerUrl = tuning.DocumentServerUrl;
+  ads.AllCommonUrl = tuning.AllCommonUrl();
 }
 
 void BuildPersistentService(Engine& engine, const std::string& name, auto addComponent) {
@@ -74,6 +76,8 @@ void BuildStartupScene(Engine& engine) {
   BuildServices(engine, tuning);
   BuildPersistentService(engine, "XMLReader", [](Object& o) { o.AddComponent<XMLReader>(); });
   BuildPersistentService(engine, "CallbacksController", [](Object& o) { o.AddComponent<CallbacksController>(); });
+  BuildPersistentService(engine, "NotificationController",
+                         [](Object& o) { o.AddComponent<NotificationController>(); });
   // Persistent too, so that the toggle's second half runs even when the menu opens within a second.
   BuildPersistentService(engine, "FullScreenController", [](Object& o) { o.AddComponent<FullScreenController>(); });
   BuildWelcomeGiftPage(tuning);

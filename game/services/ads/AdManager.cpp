@@ -2,6 +2,7 @@
 
 #include "game/services/crosspromo/MenuAdPage.h"
 #include "game/startup/WelcomeGiftPage.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 
 namespace tf {
@@ -128,6 +129,12 @@ void AdManager::OnSceneLoaded(const SceneInfo& scene) {
 void AdManager::SetInitialAdIndex() {
   // Stand-in until the ad rotation lands: there is only one place to start from yet.
   Log::Info("------- ad rotations placed at their first network");
+}
+
+bool AdManager::isWifi_OR_Data_Availble() const {
+  NetworkReachability reachability = Device::internetReachability();
+  return reachability == NetworkReachability::ReachableViaCarrierDataNetwork ||
+         reachability == NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 }  // namespace tf

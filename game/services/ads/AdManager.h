@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -45,6 +46,30 @@ class AdManager : public Component {
   // Where the configuration documents are served from (set with the scene's tuning).
   std::string DocumentServerUrl;
 
+  // Tuning that the configuration documents replace for the run; until they arrive (and for the
+  // whole run when they never do) these values hold.
+  std::string AllCommonUrl;  // the common document; its host comes with the scene's tuning
+  std::vector<int32_t> RatingPopInLevels;
+  std::vector<int32_t> SharingPopInLevels;
+  std::string ShareUrl;
+  int32_t RateCoins = 0;
+  int32_t ShareCoins = 0;
+  std::string RateDesc;
+  std::string ShareDesc;
+  std::vector<int32_t> RotationAdsList{1, 2, 3};       // network numbers of the interstitial turns
+  std::vector<int32_t> RotationVideoAdsList{1, 2, 3};  // network numbers of the video turns
+  float LcAdDelay = 0;                                 // seconds, level-complete interstitial
+  float LfAdDelay = 0;                                 // seconds, level-failed interstitial
+  float PreLfAdDelay = 0;                              // seconds, pre-level-fail interstitial
+  float LsAdDelay = 0;                                 // seconds, level-selection and garage interstitials
+  std::string MenuAdImgLink;
+  std::string MenuAdLinkTo;
+  std::string MgLink;
+  std::string ExitLink;
+  std::vector<std::shared_ptr<Picture>> MgImgList;  // one entry per picture address; empty until fetched
+  std::vector<std::string> MgImgLinkList;
+  std::vector<std::string> MgLinkToList;
+
   static AdManager* instance;
 
   // The category document's file name, or empty for a value outside the known categories.
@@ -63,6 +88,8 @@ class AdManager : public Component {
   void OnSceneLoaded(const SceneInfo& scene);
   // Places both ad rotations at their first network.
   void SetInitialAdIndex();
+  // True while the device reports a carrier-data or a local-area network connection.
+  bool isWifi_OR_Data_Availble() const;
 
  private:
   Routine OpenMenuSceneAfter(float waitTime, bool IsFromXml);

@@ -1,11 +1,56 @@
 #include "game/services/config/XMLReader.h"
 
 #include "game/services/ads/AdManager.h"
+#include "game/services/config/DocumentReading.h"
 #include "game/services/crosspromo/MenuAdPage.h"
+#include "game/services/notifications/NotificationController.h"
 #include "game/startup/WelcomeGiftPage.h"
+#include "platform/device.h"
+#include "platform/http.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
 
 namespace tf {
+namespace {
+
+constexpr const char* kCommonRoot = "GameData";
+constexpr const char* kCategoryRoot = "games";
+constexpr const char* kCategoryFallback = "common";
+constexpr int kMoreGamesPictureSlots = 10;
+
+// Writes a push-service pair ("appid_projectid") into the controller; further pieces are ignored.
+// False when the text has no second piece (the app id is written all the same).
+bool WritePushIds(const std::string& pair) {
+  std::vector<std::string> pieces = DocumentReading::SplitPieces(pair);
+  NotificationController* push = NotificationController::instance;
+  if (push == nullptr) {
+    Log::Warning("------- no notification controller to take the push-service ids");
+    return pieces.size() >= 2;
+  }
+  push->OneSignalAppID = pieces[0];
+  if (pieces.size() < 2) return false;
+  push->GoogleProjectID = pieces[1];
+  return true;
+}
+
+// A coin reward from the document; a negative one would take coins from the player, so it is a
+// bad value like any other.
+bool ReadCoins(DocumentReading& doc, const std::string& attribute, int32_t& target) {
+  int32_t coins = 0;
+  if (!doc.ReadInt("Coins", attribute, coins)) return false;
+  if (coins < 0) return doc.Stop("Coins/@" + attribute + " is negative: " + std::to_string(coins));
+  target = coins;
+  return true;
+}
+
+// The pictures downloaded for the run; null (after a log line) when the download failed or the
+// bytes are not a picture.
+std::shared_ptr<Picture> PictureFrom(const HttpDownload& download) {
+  if (!download.succeeded()) return nullptr;
+  return Picture::Decode(download.data, download.url);
+}
+
+}  // namespace
 
 XMLReader* XMLReader::instance = nullptr;
 
@@ -16,8 +61,229 @@ void XMLReader::OnDestroy() {
 }
 
 void XMLReader::Start() {
-  std::string categoryUrl = AdManager::instance ? AdManager::instance->MenuAdUrl : "";
-  Log::Info("------- configuration documents are not downloaded in this build (category document " + categoryUrl + ")");
+  // Two independent routines: the documents come from different hosts and either may come first.
+  StartCoroutine(LoadAllCommonXML());
+  StartCoroutine(LoadMenuAdXML());
+}
+
+// ----- the common document ------------------------------------------------------------------
+
+Routine XMLReader::LoadAllCommonXML() {
+  AdManager* ads = AdManager::instance;
+  if (ads == nullptr) co_return;
+  if (!ads->isWifi_OR_Data_Availble()) {
+    Log::Warning("No Internet Connection to get XML data");
+    co_return;
+  }
+  std::shared_ptr<HttpDownload> download = Http::Get(ads->AllCommonUrl);
+  co_await Http::Completion(download);
+  if (!download->succeeded()) {
+    Log::Error("---------- error DoSomething");
+    co_return;
+  }
+  XmlDocument document;
+  if (!document.LoadXml(download->text())) {
+    Log::Error("----------------Error loading :\n" + document.error());
+    co_return;
+  }
+  MainNode = document.SelectSingleNode(kCommonRoot);
+  ReadAllCommonXmlData();
+}
+
+void XMLReader::ReadAllCommonXmlData() {
+  AdManager* ads = AdManager::instance;
+  if (ads == nullptr) return;
+  DocumentReading doc(MainNode, "common document");
+  if (!doc.ReadIntList("PopUpLvls", "RateInLvls", ads->RatingPopInLevels)) return;
+  if (!doc.ReadIntList("PopUpLvls", "ShareInLvls", ads->SharingPopInLevels)) return;
+  if (!ReadCoins(doc, "RateCoins", ads->RateCoins)) return;
+  if (!ReadCoins(doc, "ShareCoins", ads->ShareCoins)) return;
+  if (!doc.ReadIntList("AdType", "RotationType", ads->RotationAdsList)) return;
+  if (!doc.ReadIntList("AdType", "RotationRewardType", ads->RotationVideoAdsList)) return;
+  // New rotation lists: the turns start again at their first network.
+  ads->SetInitialAdIndex();
+  if (!doc.ReadText("Desc", "RateDesc", ads->RateDesc)) return;
+  if (!doc.ReadText("Desc", "ShareDesc", ads->ShareDesc)) return;
+  if (!doc.ReadDecimal("Addelay", "lcaddelay", ads->LcAdDelay)) return;
+  if (!doc.ReadDecimal("Addelay", "lfaddelay", ads->LfAdDelay)) return;
+  if (!doc.ReadDecimal("Addelay", "prelfdelay", ads->PreLfAdDelay)) return;
+  if (!doc.ReadDecimal("Addelay", "upldelay", ads->LsAdDelay)) return;
+  if (!doc.ReadInt("Addelay", "Addelay", ads->AdDelay)) return;
+  // Counting the last interstitial as one (new) delay ago lets the next one through at once.
+  ads->LastAdShownTime = -static_cast<float>(ads->AdDelay);
+  if (!doc.ReadText("shareLink", "urlFB", ads->ShareUrl)) return;
+
+  std::optional<std::string> pages = doc.Text("AdIn", "pages");
+  if (!pages) return;
+  std::vector<std::string> slots = DocumentReading::SplitPieces(*pages);
+  for (size_t slot = 0; slot < slots.size(); slot++) {
+    if (slot == ads->AdInPages.size()) {
+      doc.Stop("AdIn/@pages has more than " + std::to_string(ads->AdInPages.size()) + " items");
+      return;
+    }
+    std::optional<int32_t> value = DocumentReading::ParseInt(slots[slot]);
+    if (!value) {
+      doc.Stop("AdIn/@pages holds \"" + slots[slot] + "\", not a whole number");
+      return;
+    }
+    ads->AdInPages[slot] = *value;
+  }
+
+  if (MainNode.Child("Notification")) {
+    std::optional<std::string> pair = doc.Text("Notification", "onesignal");
+    if (!pair) return;
+    if (!WritePushIds(*pair)) {
+      doc.Stop("Notification/@onesignal has no \"_\" between the app id and the project id");
+      return;
+    }
+  }
+
+  XmlNode moreGames = MainNode.Child("moregames");
+  if (moreGames) ReadMoreGames(moreGames);
+}
+
+void XMLReader::ReadMoreGames(const XmlNode& moreGames) {
+  AdManager* ads = AdManager::instance;
+  MoreGamesNode = moreGames;
+  // Absent attributes are skipped, so the lists have no gaps; the k-th picture opens the k-th link.
+  std::vector<std::string> pictures;
+  for (int i = 1; i <= kMoreGamesPictureSlots; i++) {
+    if (auto link = moreGames.Attribute("mgImgLink" + std::to_string(i))) pictures.push_back(*link);
+  }
+  std::vector<std::string> links;
+  for (size_t i = 1; i <= pictures.size(); i++) {
+    if (auto link = moreGames.Attribute("mgLinkto" + std::to_string(i))) links.push_back(*link);
+  }
+  if (links.size() < pictures.size()) {
+    Log::Warning("------- more games: " + std::to_string(pictures.size()) + " pictures but " +
+                 std::to_string(links.size()) + " links; the pictures after the last link are not fetched");
+  }
+  ads->MgImgLinkList = pictures;
+  ads->MgLinkToList = links;
+  ads->MgImgList.assign(pictures.size(), nullptr);
+  if (!pictures.empty()) StartCoroutine(DownloadImg(pictures[0], 0));
+}
+
+// ----- the more-games pictures ------------------------------------------------------------------
+
+int XMLReader::IsFoundMGLink(int Index) const {
+  AdManager* ads = AdManager::instance;
+  if (ads == nullptr || Index < 0 || static_cast<size_t>(Index) >= ads->MgImgLinkList.size()) return -1;
+  const std::string& address = ads->MgImgLinkList[static_cast<size_t>(Index)];
+  for (size_t j = 0; j < ads->MgImgLinkList.size() && j < ads->MgImgList.size(); j++) {
+    if (j == static_cast<size_t>(Index)) continue;
+    if (ads->MgImgLinkList[j] == address && ads->MgImgList[j] != nullptr) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+Routine XMLReader::DownloadImg(std::string url, int Index) {
+  int found = IsFoundMGLink(Index);
+  NextMGIndex = Index + 1;
+  std::shared_ptr<Picture> picture;
+  if (found != -1) {
+    picture = AdManager::instance->MgImgList[static_cast<size_t>(found)];
+  } else {
+    std::shared_ptr<HttpDownload> download = Http::Get(url);
+    co_await Http::Completion(download);
+    // A failed or undecodable picture leaves its entry empty (the reason is in the log); the rest
+    // of the chain goes on, and a later entry with the same address tries it again.
+    picture = PictureFrom(*download);
+  }
+  AdManager* ads = AdManager::instance;
+  if (ads == nullptr || static_cast<size_t>(Index) >= ads->MgImgList.size()) co_return;
+  ads->MgImgList[static_cast<size_t>(Index)] = picture;
+  if (static_cast<size_t>(NextMGIndex) < ads->MgLinkToList.size() &&
+      static_cast<size_t>(NextMGIndex) < ads->MgImgLinkList.size()) {
+    StartCoroutine(DownloadImg(ads->MgImgLinkList[static_cast<size_t>(NextMGIndex)], NextMGIndex));
+  }
+  if (static_cast<size_t>(Index) + 1 == ads->MgImgList.size()) {
+    // Stand-in until the level-complete more-games panel exists: it takes the pictures from here.
+    Log::Info("------- more-games pictures ready: " + std::to_string(ads->MgImgList.size()));
+  }
+}
+
+// ----- the category document ------------------------------------------------------------------
+
+Routine XMLReader::LoadMenuAdXML() {
+  AdManager* ads = AdManager::instance;
+  if (ads == nullptr) co_return;
+  if (!ads->isWifi_OR_Data_Availble()) {
+    Log::Warning("No Internet Connection to get XML data");
+    co_return;
+  }
+  std::shared_ptr<HttpDownload> download = Http::Get(ads->MenuAdUrl);
+  co_await Http::Completion(download);
+  if (!download->succeeded()) {
+    Log::Error("---------- error DoSomething");
+    co_return;
+  }
+  XmlDocument document;
+  if (!document.LoadXml(download->text())) {
+    Log::Error("----------------Error loading :\n" + document.error());
+    // The push service still starts, with the ids it holds (from the common document or none).
+    StartPushService();
+    co_return;
+  }
+  MainMenuAdNode = document.SelectSingleNode(kCategoryRoot);
+  ReadMenuAdXmlData();
+}
+
+void XMLReader::ReadMenuAdXmlData() {
+  AdManager* ads = AdManager::instance;
+  if (ads == nullptr) return;
+  DocumentReading doc(MainMenuAdNode, "category document");
+  if (!MainMenuAdNode) {
+    doc.Stop("no games element");
+    return;
+  }
+  // The package identifier is looked up as a child name, never spliced into a path or query.
+  XmlNode app = MainMenuAdNode.Child(Device::identifier());
+  if (app) {
+    Log::Info("---------- found");
+    // Push ids are this app's own: the shared element never carries them.
+    if (auto pair = app.Attribute("onesignal"); pair && !WritePushIds(*pair)) {
+      Log::Error("---------- category document: onesignal has no \"_\" between the app id and the project id");
+    }
+  } else {
+    Log::Info("not found");
+  }
+  const std::string element = app ? Device::identifier() : kCategoryFallback;
+  if (!doc.ReadText(element, "mimg", ads->MenuAdImgLink)) return;
+  if (!doc.ReadText(element, "linkto", ads->MenuAdLinkTo)) return;
+  if (!doc.ReadText(element, "MgLink", ads->MgLink)) return;
+  if (!doc.ReadText(element, "exitLink", ads->ExitLink)) return;
+  // Stand-in until the web view exists: it preloads these two pages.
+  Log::Info("------- web pages to preload: more games " + ads->MgLink + ", exit " + ads->ExitLink);
+  if (!ads->MenuAdImgLink.empty()) StartCoroutine(LoadMenuAd());
+  StartPushService();
+}
+
+void XMLReader::StartPushService() {
+  if (NotificationController::instance == nullptr) {
+    Log::Warning("------- no notification controller; the push service is not started");
+    return;
+  }
+  NotificationController::instance->initOneSignalLocally();
+}
+
+// ----- the menu-ad picture ------------------------------------------------------------------
+
+Routine XMLReader::LoadMenuAd() {
+  AdManager* ads = AdManager::instance;
+  if (ads == nullptr) co_return;
+  std::shared_ptr<HttpDownload> download = Http::Get(ads->MenuAdImgLink);
+  co_await Http::Completion(download);
+  if (!download->succeeded()) {
+    Log::Warning("menuAd not loaded=" + download->error);
+    co_return;
+  }
+  std::shared_ptr<Picture> picture = Picture::Decode(download->data, download->url);
+  if (picture == nullptr) {
+    Log::Warning("menuAd not loaded=not a picture");
+    co_return;
+  }
+  MenuAdPictureArrived(std::move(picture));
 }
 
 void XMLReader::MenuAdPictureArrived(std::shared_ptr<Picture> picture) {

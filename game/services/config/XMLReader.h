@@ -1,11 +1,16 @@
 #pragma once
-// The configuration reader: downloads the common and category documents at start-up.
-// Stand-in: it downloads nothing yet; it only carries the step that follows the arrival of the
-// menu-ad picture, which the start-up sequence depends on.
+// The configuration reader. At start-up it downloads the common document (ad rotation and pacing,
+// pop-up levels and coins, texts, share link, push ids, more-games pictures) and the category
+// document (menu ad, web pages, push ids for this app) once each, reads them element by element into
+// AdManager and NotificationController, and fetches the pictures they name. Until a document
+// arrives, and for the whole run when it never does, those objects keep their initial values.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/engine.h"
+#include "platform/xml.h"
 
 namespace tf {
 
@@ -13,14 +18,38 @@ struct Picture;
 
 class XMLReader : public Component {
  public:
+  XmlNode MainNode;         // root element GameData of the common document
+  XmlNode MainMenuAdNode;   // root element games of the category document
+  XmlNode MoreGamesNode;    // the moregames element of the common document
+  int32_t NextMGIndex = 0;  // position of the next picture of the more-games fetch chain
+
   static XMLReader* instance;
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
+  // Fetch, parse and read one document each.
+  Routine LoadAllCommonXML();
+  Routine LoadMenuAdXML();
+  // Read the stored root element into the services; the first missing or bad value ends the
+  // reading with an error line, keeping what was written before it.
+  void ReadAllCommonXmlData();
+  void ReadMenuAdXmlData();
+
+  // One step of the more-games picture chain: stores picture Index, then starts the next one.
+  Routine DownloadImg(std::string url, int Index);
+  // Another position with the same picture address whose picture is already there, or -1.
+  int IsFoundMGLink(int Index) const;
+  // Fetches the menu-ad picture.
+  Routine LoadMenuAd();
+
   // Keeps the picture for the run and, once the welcome gift is out of the way, opens the menu now.
   void MenuAdPictureArrived(std::shared_ptr<Picture> picture);
+
+ private:
+  void ReadMoreGames(const XmlNode& moreGames);
+  void StartPushService();
 };
 
 }  // namespace tf

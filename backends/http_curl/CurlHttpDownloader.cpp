@@ -1,0 +1,228 @@
+#include "backends/http_curl/CurlHttpDownloader.h"
+
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tf {
+namespace {
+
+// A hung server must not hold a routine for the whole run.
+constexpr long kConnectTimeoutSeconds = 15;
+constexpr long kTransferTimeoutSeconds = 60;
+constexpr long kMaxRedirects = 5;
+constexpr int kPollMilliseconds = 1000;
+
+struct Job {
+  uint64_t id;
+  std::string url;
+};
+
+struct Finished {
+  uint64_t id;
+  std::string error;
+  long responseCode = 0;
+  std::vector<uint8_t> body;
+};
+
+// One transfer on the worker thread; reached from curl through CURLOPT_PRIVATE.
+struct Transfer {
+  uint64_t id = 0;
+  CURL* easy = nullptr;
+  std::vector<uint8_t> body;
+  bool tooLarge = false;
+  char errorText[CURL_ERROR_SIZE] = {};
+};
+
+size_t AppendBody(char* bytes, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  size_t length = size * count;
+  if (transfer->body.size() + length > Http::kMaxBodyBytes) {
+    transfer->tooLarge = true;
+    return 0;  // makes curl end the transfer with a write error
+  }
+  transfer->body.insert(transfer->body.end(), bytes, bytes + length);
+  return length;
+}
+
+void ConfigureTransfer(Transfer& transfer, const std::string& url) {
+  CURL* easy = transfer.easy;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+  // Addresses come from downloaded documents too: only web addresses are fetched, never files.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "treadfire");
+}
+
+Finished Conclude(Transfer& transfer, CURLcode code) {
+  Finished finished{transfer.id, "", 0, {}};
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &finished.responseCode);
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    finished.error = "larger than " + std::to_string(Http::kMaxBodyBytes) + " bytes";
+  } else if (code != CURLE_OK) {
+    finished.error = transfer.errorText[0] != '\0' ? transfer.errorText : curl_easy_strerror(code);
+  } else if (finished.responseCode >= 400) {
+    // curl counts any answer as a success; for the game a refused request is a failed download.
+    finished.error = "HTTP " + std::to_string(finished.responseCode);
+  } else {
+    finished.body = std::move(transfer.body);
+  }
+  return finished;
+}
+
+}  // namespace
+
+struct CurlHttpDownloader::Worker {
+  CURLM* multi = nullptr;
+  std::thread thread;
+
+  std::mutex mutex;  // guards the fields below up to `stopping`
+  std::condition_variable transfersIdle;
+  std::vector<Job> incoming;
+  std::vector<Finished> finished;
+  size_t running = 0;  // started and not yet finished on the worker
+  bool stopping = false;
+
+  // Game thread only: the downloads waiting for their result, by job id.
+  std::unordered_map<uint64_t, std::shared_ptr<HttpDownload>> waiting;
+  uint64_t nextId = 1;
+
+  // Worker thread only.
+  std::unordered_map<uint64_t, std::unique_ptr<Transfer>> transfers;
+
+  void Run() {
+    while (TakeJobs()) {
+      int stillRunning = 0;
+      curl_multi_perform(multi, &stillRunning);
+      CollectFinished();
+      curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+    }
+    for (auto& [id, transfer] : transfers) {
+      curl_multi_remove_handle(multi, transfer->easy);
+      curl_easy_cleanup(transfer->easy);
+    }
+    transfers.clear();
+  }
+
+  // Adds the newly started jobs to the multi handle; false once the downloader is going away.
+  bool TakeJobs() {
+    std::vector<Job> jobs;
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) return false;
+      jobs.swap(incoming);
+    }
+    for (Job& job : jobs) {
+      auto transfer = std::make_unique<Transfer>();
+      transfer->id = job.id;
+      transfer->easy = curl_easy_init();
+      if (transfer->easy == nullptr) {
+        Publish(Finished{job.id, "the transfer could not be created", 0, {}});
+        continue;
+      }
+      ConfigureTransfer(*transfer, job.url);
+      curl_multi_add_handle(multi, transfer->easy);
+      transfers.emplace(job.id, std::move(transfer));
+    }
+    return true;
+  }
+
+  void CollectFinished() {
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      CURLcode code = message->data.result;
+      Finished result = Conclude(*transfer, code);
+      curl_multi_remove_handle(multi, transfer->easy);
+      curl_easy_cleanup(transfer->easy);
+      transfers.erase(transfer->id);
+      Publish(std::move(result));
+    }
+  }
+
+  void Publish(Finished result) {
+    std::lock_guard lock(mutex);
+    finished.push_back(std::move(result));
+    running--;
+    if (running == 0) transfersIdle.notify_all();
+  }
+};
+
+CurlHttpDownloader::CurlHttpDownloader() : worker_(std::make_unique<Worker>()) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  worker_->multi = curl_multi_init();
+  worker_->thread = std::thread([worker = worker_.get()] { worker->Run(); });
+}
+
+CurlHttpDownloader::~CurlHttpDownloader() {
+  {
+    std::lock_guard lock(worker_->mutex);
+    worker_->stopping = true;
+  }
+  curl_multi_wakeup(worker_->multi);
+  worker_->thread.join();
+  curl_multi_cleanup(worker_->multi);
+  curl_global_cleanup();
+}
+
+void CurlHttpDownloader::Start(std::shared_ptr<HttpDownload> download) {
+  uint64_t id = worker_->nextId++;
+  {
+    std::lock_guard lock(worker_->mutex);
+    worker_->incoming.push_back(Job{id, download->url});
+    worker_->running++;
+  }
+  worker_->waiting.emplace(id, std::move(download));
+  curl_multi_wakeup(worker_->multi);
+}
+
+void CurlHttpDownloader::OnInput() {
+  std::vector<Finished> results;
+  {
+    std::lock_guard lock(worker_->mutex);
+    results.swap(worker_->finished);
+  }
+  for (Finished& result : results) {
+    auto found = worker_->waiting.find(result.id);
+    if (found == worker_->waiting.end()) continue;
+    std::shared_ptr<HttpDownload> download = std::move(found->second);
+    worker_->waiting.erase(found);
+    download->responseCode = result.responseCode;
+    if (!result.error.empty()) {
+      Http::Fail(*download, result.error);
+      continue;
+    }
+    download->data = std::move(result.body);
+    download->isDone = true;
+    Log::Info("downloaded " + download->url + " (" + std::to_string(download->data.size()) + " bytes)");
+  }
+}
+
+bool CurlHttpDownloader::WaitForTransfers(std::chrono::milliseconds limit) {
+  std::unique_lock lock(worker_->mutex);
+  return worker_->transfersIdle.wait_for(lock, limit, [this] { return worker_->running == 0; });
+}
+
+std::unique_ptr<HttpDownloader> MakeCurlHttpDownloader() { return std::make_unique<CurlHttpDownloader>(); }
+
+}  // namespace tf
