@@ -1,26 +1,73 @@
-// The battle scene, for now: its three music tracks and a way home.
+// The battle scene "InGame": the match controller, music, light and follow camera, the fifteen
+// player tanks, the twenty level set-ups with their arenas and enemies, the four themes and the HUD.
+// Tank and level tuning come from the "tanks" and "levels" data files.
+#include "content/scenes/BattleBuilders.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneWidgets.h"
+#include "game/battle/BattleCamera.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/Hud.h"
+#include "game/battle/KeyboardFireInput.h"
 #include "game/frontend/AudioManager.h"
-#include "game/frontend/PlaceholderPage.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/vehicle_controller.h"
 
 namespace tf {
+namespace {
 
-void BuildInGameScene(Engine& engine) {
+void BuildAudio(Engine& engine) {
   Object& root = engine.CreateObject("AudioManager");
   AudioManager& audio = root.AddComponent<AudioManager>();
   audio.musicArray = {&CreateSoundObject("BattleMusic", &root.transform(), "audio/music_battle", true),
                       &CreateSoundObject("LevelCompleteMusic", &root.transform(), "audio/music_level_complete", false),
                       &CreateSoundObject("LevelFailedMusic", &root.transform(), "audio/music_level_failed", false)};
   audio.soundArray = {&CreateSoundObject("ClickSound", &root.transform(), "audio/click", false)};
+}
 
-  Object& canvas = CreateCanvas("InGameCanvas");
-  Object& pageObject = CreateUiObject("InGamePage", &canvas.transform(), {0, 0}, {1280, 720});
-  PlaceholderPage& page = pageObject.AddComponent<PlaceholderPage>();
-  CreateLabel("Title", &pageObject.transform(), {0, 250}, {900, 80}, "Battle arena", 48);
-  CreateButton("HomeBtn", &pageObject.transform(), {-560, 300}, {120, 70}, "HOME", Color{0.18f, 0.38f, 0.66f, 1},
-               [&page] { page.GoToScene("Menu"); });
+Camera& BuildCamera(Engine& engine) {
+  Object& sun = engine.CreateObject("Sun");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<Light>();
+  Object& rig = engine.CreateObject("BattleCamera");
+  Camera& camera = rig.AddComponent<Camera>();
+  camera.backgroundColor = {0.55f, 0.70f, 0.85f, 1};
+  camera.cullingMask = Layers::kAll & ~Layers::Mask(Layers::kMiniCamObject);
+  auto& follow = rig.AddComponent<BattleCamera>();
+  follow.distance = 11;
+  follow.height = 3.5f;
+  follow.lookHeight = 1.5f;
+  return camera;
+}
+
+}  // namespace
+
+void BuildInGameScene(Engine& engine) {
+  // The match controller comes first: its start puts the tank and level in play before the other
+  // objects start and look for them.
+  GameManager& match = engine.CreateObject("GameManager").AddComponent<GameManager>();
+  BuildAudio(engine);
+  match.Cam = &BuildCamera(engine);
+  match.Explosionss = ExplosionTemplate();
+  for (int variant = 0; variant < 4; ++variant) match.aiCars.push_back(EnemyTankTemplate(variant));
+
+  Object& tanks = engine.CreateObject("PlayerCars");
+  for (const TankModel& model : TankModels::Load()) {
+    match.playerCars.push_back(&BuildPlayerTank(engine, model, &tanks.transform(), match.Cam.get()));
+  }
+  Object& levels = engine.CreateObject("Levels");
+  for (const LevelSetup& level : LevelCatalogue::Load()) {
+    match.levels.push_back(&BuildLevelSetup(engine, level, &levels.transform()));
+  }
+  Object& themes = engine.CreateObject("Themes");
+  for (int t = 1; t <= 4; ++t) match.themes.push_back(&BuildTheme(engine, t, &themes.transform()));
+
+  BuildBattleHud(engine, match);
+  // Every tank's boost shows on the HUD's boost bar.
+  if (Hud* hud = match.HudComponent()) {
+    for (const Ref<Object>& tank : match.playerCars) tank->GetComponent<VehicleController>()->nosBar = hud->nosBar;
+  }
+  engine.CreateObject("KeyboardFireInput").AddComponent<KeyboardFireInput>();
 }
 
 }  // namespace tf

@@ -1,24 +1,46 @@
-// The menu scene, for now: its music and click sound, a placeholder page that leads to a battle,
-// and the settings page.
+// The menu scene: its music and click sound, the 3D views behind the pages, and the four pages run
+// by the page controller (main menu, settings, level selection, garage).
+#include "content/scenes/MenuParts.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneWidgets.h"
 #include "game/frontend/AudioManager.h"
 #include "game/frontend/GameControlSettings.h"
-#include "game/frontend/PlaceholderPage.h"
+#include "game/frontend/GarageTanks.h"
+#include "game/frontend/MenuManager.h"
+#include "game/state/GameData.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
 namespace tf {
 namespace {
 
-constexpr Color kButtonColor{0.18f, 0.38f, 0.66f, 1};
-constexpr Color kPanelColor{0.10f, 0.16f, 0.26f, 1};
-
-void BuildAudio(Engine& engine) {
+AudioManager& BuildAudio(Engine& engine) {
   Object& root = engine.CreateObject("AudioManager");
   AudioManager& audio = root.AddComponent<AudioManager>();
   audio.musicArray = {&CreateSoundObject("MenuMusic", &root.transform(), "audio/music_menu", true)};
   audio.soundArray = {&CreateSoundObject("ClickSound", &root.transform(), "audio/click", false)};
+  return audio;
+}
+
+Object& BuildMainMenuPage(Transform* canvas, MenuManager& menu, Slider& volume) {
+  Object& page = CreateUiObject("MainMenuPage", canvas, {0, 0}, {1280, 720});
+  Transform* t = &page.transform();
+  Text& title = CreateLabel("Title", t, {-330, 250}, {560, 110}, "TREADFIRE", 80);
+  title.bold = true;
+  title.color = kMenuGold;
+  CreateLabel("Subtitle", t, {-330, 175}, {560, 40}, "Twenty arenas. One tank. No retreat.", 26);
+  CreateButton("PlayBtn", t, {-420, 60}, {360, 96}, "PLAY", Color{0.20f, 0.55f, 0.25f, 1},
+               [&menu] { menu.ShowLevelSelection(); });
+  // The volume control opens at the stored volume each time the settings are shown.
+  CreateButton("SettingsBtn", t, {-420, -60}, {360, 80}, "SETTINGS", kMenuButtonColor, [&menu, &volume] {
+    volume.SetValueWithoutNotify(PlayerPrefs::GetFloat(GameData::soundKey, 1.0f));
+    menu.ShowSettings();
+  });
+  CreateButton("LeaderboardBtn", t, {-510, -170}, {180, 70}, "SCORES", kMenuButtonColor, [&menu] { menu.ShowLb(); });
+  CreateButton("AchievementsBtn", t, {-330, -170}, {170, 70}, "AWARDS", kMenuButtonColor, [&menu] { menu.ShowAch(); });
+  CreateButton("MoreGamesBtn", t, {-420, -270}, {360, 70}, "MORE GAMES", kMenuBackColor,
+               [&menu] { menu.ShowMoreGames(); });
+  return page;
 }
 
 Image& CreateVolumeBar(const std::string& name, Transform* parent, Vector2 position) {
@@ -27,48 +49,51 @@ Image& CreateVolumeBar(const std::string& name, Transform* parent, Vector2 posit
   return bar;
 }
 
-Object& BuildSettingsPage(Transform* canvas, PlaceholderPage& menu) {
-  Object& page = CreatePanel("SettingsPage", canvas, {0, 0}, {700, 460}, kPanelColor);
-  CreateLabel("Title", &page.transform(), {0, 180}, {600, 60}, "Settings", 40).bold = true;
-  Image& volumeBarFill = CreateVolumeBar("volumeBarFill", &page.transform(), {0, 100});
-  Image& fillImage = CreateVolumeBar("fillImage", &page.transform(), {0, 40});
-  Object& sliderObject = CreateUiObject("VolumeSlider", &page.transform(), {0, 40}, {400, 40});
+Object& BuildSettingsPage(Transform* canvas, MenuManager& menu) {
+  Object& page = CreateUiObject("SettingsPage", canvas, {0, 0}, {1280, 720});
+  Object& panel = CreatePanel("SettingsPanel", &page.transform(), {0, 0}, {700, 460}, kMenuPanelColor);
+  Transform* t = &panel.transform();
+  CreateLabel("Title", t, {0, 180}, {600, 60}, "Settings", 40).bold = true;
+  CreateLabel("VolumeLabel", t, {0, 130}, {400, 36}, "Volume", 24);
+  Image& volumeBarFill = CreateVolumeBar("volumeBarFill", t, {0, 100});
+  Image& fillImage = CreateVolumeBar("fillImage", t, {0, 40});
+  Object& sliderObject = CreateUiObject("VolumeSlider", t, {0, 40}, {400, 40});
   Slider& slider = sliderObject.AddComponent<Slider>();
-  GameControlSettings& settings = page.AddComponent<GameControlSettings>();
+  GameControlSettings& settings = panel.AddComponent<GameControlSettings>();
   settings.fillImage = &fillImage;
   settings.volumeBarFill = &volumeBarFill;
   slider.onValueChanged.AddListener([&settings](float value) { settings.SetVolume(value); });
-  CreateButton("SoundBtn", &page.transform(), {0, -60}, {300, 70}, "SOUND ON/OFF", kButtonColor, [&settings, &menu] {
-    menu.PlayClick();
+  CreateButton("SoundBtn", t, {0, -60}, {300, 70}, "SOUND ON/OFF", kMenuButtonColor, [&settings] {
+    if (AudioManager::instance != nullptr) AudioManager::instance->PlaySound(MenuManager::kClickSound);
     settings.CheckMusicBtn();
   });
-  CreateButton("CloseBtn", &page.transform(), {0, -160}, {220, 70}, "CLOSE", kButtonColor, [&page, &menu] {
-    menu.PlayClick();
-    page.SetActive(false);
-  });
-  page.SetActive(false);
+  CreateButton("CloseBtn", t, {0, -160}, {220, 70}, "CLOSE", kMenuBackColor, [&menu] { menu.ShowMenu(); });
   return page;
 }
 
 }  // namespace
 
 void BuildMenuScene(Engine& engine) {
-  BuildAudio(engine);
+  AudioManager& audio = BuildAudio(engine);
+  std::vector<GarageTank> tanks = GarageTanks::Load(GameData::totalCars);
+  MenuViews views = BuildMenuViews(tanks);
+
+  Object& managerObject = engine.CreateObject("MenuManager");
+  MenuManager& menu = managerObject.AddComponent<MenuManager>();
   Object& canvas = CreateCanvas("MenuCanvas");
-  CreateFullScreenImage("Background", &canvas.transform(), Color{0.06f, 0.09f, 0.12f, 1});
-  Object& pageObject = CreateUiObject("MenuPage", &canvas.transform(), {0, 0}, {1280, 720});
-  PlaceholderPage& menu = pageObject.AddComponent<PlaceholderPage>();
-  CreateLabel("Title", &pageObject.transform(), {0, 220}, {800, 100}, "TREADFIRE", 72).bold = true;
-  CreateButton("PlayBtn", &pageObject.transform(), {0, 20}, {320, 90}, "PLAY", kButtonColor,
-               [&menu] { menu.GoToScene("InGame"); });
-  Object& settingsPage = BuildSettingsPage(&canvas.transform(), menu);
-  Slider* slider = settingsPage.transform().Find("VolumeSlider")->gameObject().GetComponent<Slider>();
-  CreateButton("SettingsBtn", &pageObject.transform(), {0, -100}, {320, 90}, "SETTINGS", kButtonColor,
-               [&menu, &settingsPage, slider] {
-                 menu.PlayClick();
-                 slider->SetValueWithoutNotify(PlayerPrefs::GetFloat("soundKey", 1.0f));
-                 settingsPage.SetActive(true);
-               });
+  Transform* c = &canvas.transform();
+  Object& settings = BuildSettingsPage(c, menu);
+  Slider& volume = *settings.transform().Find("SettingsPanel/VolumeSlider")->gameObject().GetComponent<Slider>();
+  Object& mainMenu = BuildMainMenuPage(c, menu, volume);
+  menu.allPages = {&mainMenu, &settings, &BuildLevelSelectionPage(c, views, menu),
+                   &BuildGaragePage(c, views, tanks, menu)};
+  for (const Ref<Object>& page : menu.allPages) page->SetActive(false);
+  menu.menuCamera = views.menuCamera;
+  menu.garageCamera = views.garageCamera;
+  menu.levelSelectionCamera = views.levelSelectionCamera;
+  menu.menuSet = views.menuSet;
+  menu.levelSelectionIcons = views.levelSelectionIcons;
+  menu.audioObject = &audio;
 }
 
 }  // namespace tf

@@ -1,0 +1,37 @@
+#pragma once
+// The pieces of the battle scene: the player's tanks, the enemy tank, the level set-ups and their
+// themes, and the HUD with its pages. InGameScene puts them together.
+
+#include <string>
+
+#include "game/battle/LevelCatalogue.h"
+#include "game/battle/TankModels.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+
+namespace tf {
+
+class GameManager;
+
+// Where the player's tank starts, at the south end of every arena, facing north.
+inline constexpr Vector3 kPlayerStart{0, 0, -45};
+
+// One of the garage's tanks as the player drives it; built inactive, the match controller
+// activates the chosen one.
+Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* parent, Camera* aimCamera);
+// An enemy tank; `variant` picks its colour.
+Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation,
+                       Transform* parent, int variant);
+ObjectTemplate EnemyTankTemplate(int variant);
+// A short burst where a shot lands.
+ObjectTemplate ExplosionTemplate();
+
+// A level's arena, enemies, spawn points and settings; built inactive.
+Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, Transform* parent);
+// Theme t's ground and dressing; built inactive.
+Object& BuildTheme(Engine& engine, int number, Transform* parent);
+
+// The HUD, the notices and the pages, wired to the match controller.
+void BuildBattleHud(Engine& engine, GameManager& match);
+
+}  // namespace tf

@@ -1,0 +1,167 @@
+// The battle's tanks: boxes for the hull and turret, a cylinder for the barrel. The player's tank
+// keeps its colliders out of ray queries, so that the shot through the centre of the view never
+// meets the tank it comes from; the enemies' obstacle rays still see it.
+#include <array>
+
+#include "content/scenes/BattleBuilders.h"
+#include "game/battle/AiController.h"
+#include "game/battle/BattleTankGun.h"
+#include "game/battle/PlayerController.h"
+#include "game/battle/PlayerShield.h"
+#include "game/progression/mrk_XP.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/tank_controller.h"
+#include "platform/vehicle_controller.h"
+
+namespace tf {
+namespace {
+
+Object& Part(PrimitiveType type, const std::string& name, Transform* parent, Vector3 localPosition, Vector3 scale,
+             Color color) {
+  Object& part = CreatePrimitive(type, name, parent);
+  part.transform().SetLocalPosition(localPosition);
+  part.transform().SetLocalScale(scale);
+  part.GetComponent<MeshRenderer>()->material.color = color;
+  return part;
+}
+
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// Hull, tracks, turret and barrel looks under `root`; returns the turret.
+Object& BuildLook(Object& root, Vector3 hull, Color color) {
+  Transform* t = &root.transform();
+  Part(PrimitiveType::Box, "HullMesh", t, {0, 0, 0}, hull, color);
+  for (float side : {-1.0f, 1.0f}) {
+    Part(PrimitiveType::Box, side < 0 ? "TrackLeft" : "TrackRight", t, {side * (hull.x / 2 + 0.05f), -0.15f, 0},
+         {0.5f, hull.y * 0.8f, hull.z * 1.02f}, Darker(color, 0.35f));
+  }
+  Object& turret = Object::Create("Turret", t);
+  turret.transform().SetLocalPosition({0, hull.y / 2 + 0.3f, -0.2f});
+  Part(PrimitiveType::Box, "TurretMesh", &turret.transform(), {0, 0, 0}, {hull.x * 0.55f, 0.6f, hull.z * 0.38f},
+       Darker(color, 0.8f));
+  Object& barrel = Part(PrimitiveType::Cylinder, "Barrel", &turret.transform(), {0, 0.05f, hull.z * 0.45f},
+                        {0.22f, hull.z * 0.3f, 0.22f}, Darker(color, 0.6f));
+  barrel.transform().SetLocalEulerAngles({90, 0, 0});
+  return turret;
+}
+
+Object& Effect(const std::string& name, Transform* parent, PrimitiveType type, Vector3 scale, Color color) {
+  Object& effect = Part(type, name, parent, {0, 0.5f, 0}, scale, color);
+  effect.GetComponent<MeshRenderer>()->castShadows = false;
+  effect.SetActive(false);
+  return effect;
+}
+
+ObjectTemplate MuzzleSmoke() {
+  return {"MuzzleSmoke", []() -> Object& {
+            Object& smoke = CreatePrimitive(PrimitiveType::Sphere, "MuzzleSmoke");
+            auto& puff = smoke.AddComponent<PuffEffect>();
+            puff.duration = 0.6f;
+            puff.startSize = 0.3f;
+            puff.endSize = 1.6f;
+            puff.color = {0.8f, 0.8f, 0.8f, 0.7f};
+            return smoke;
+          }};
+}
+
+constexpr std::array<Color, 4> kEnemyColours{
+    {{0.55f, 0.18f, 0.15f, 1}, {0.45f, 0.42f, 0.40f, 1}, {0.25f, 0.25f, 0.30f, 1}, {0.50f, 0.35f, 0.12f, 1}}};
+
+}  // namespace
+
+Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* parent, Camera* aimCamera) {
+  engine.BeginConstruction();
+  Object& root = engine.CreateObject("PlayerCar" + std::to_string(model.number), parent);
+  root.transform().SetPosition({kPlayerStart.x, model.hullSize.y / 2 + 0.05f, kPlayerStart.z});
+  root.SetLayer(Layers::kIgnoreRaycast);
+  auto& hull = root.AddComponent<BoxCollider>();
+  hull.size = model.hullSize;
+  hull.friction = 0;  // the tracks do the gripping
+  auto& body = root.AddComponent<Rigidbody>();
+  body.mass = 1500;
+  body.angularDrag = 2;
+  body.centerOfMass = {0, -model.hullSize.y * 0.4f, 0};
+
+  Object& turret = BuildLook(root, model.hullSize, model.color);
+  Object& barrelOut = engine.CreateObject("BarrelOut", &turret.transform());
+  barrelOut.transform().SetLocalPosition({0, 0.05f, model.hullSize.z * 0.75f});
+
+  auto& gun = root.AddComponent<BattleTankGun>();
+  gun.barrelOut = &barrelOut;
+  gun.ammunition.reloadTime = model.reloadTime;
+  gun.ammunition.recoilForce = model.recoilForce;
+  gun.ammunition.fireSmoke = MuzzleSmoke();
+  auto& vehicle = root.AddComponent<VehicleController>();
+  vehicle.drive.maxSpeed = model.maxSpeed;
+  auto& tank = root.AddComponent<TankController>();
+  tank.drive.maxSpeed = model.maxSpeed;
+  tank.turret = &turret;
+  tank.aimCamera = aimCamera;
+
+  auto& player = root.AddComponent<PlayerController>();
+  player.maximumHelath = model.health;
+  player.blastParticle =
+      &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {4, 4, 4}, {1, 0.45f, 0.1f, 0.8f});
+  Object& arrow =
+      Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.2f, 0.9f, 0.2f, 1});
+  player.radarArrow = &arrow;
+  auto& shield = root.AddComponent<PlayerShield>();
+  shield.carShield =
+      &Effect("CarShield", &root.transform(), PrimitiveType::Sphere,
+              {model.hullSize.z * 1.4f, model.hullSize.z * 1.1f, model.hullSize.z * 1.4f}, {0.3f, 0.7f, 1, 0.35f});
+  root.SetActive(false);
+  engine.EndConstruction();
+  return root;
+}
+
+Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation,
+                       Transform* parent, int variant) {
+  const Vector3 hullSize{3, 1.2f, 5};
+  const Color colour = kEnemyColours[static_cast<size_t>(variant) % kEnemyColours.size()];
+  engine.BeginConstruction();
+  Object& root = engine.CreateObject(name, parent);
+  root.transform().SetPosition({position.x, hullSize.y / 2 + 0.05f, position.z});
+  root.transform().SetRotation(rotation);
+  auto& body = root.AddComponent<Rigidbody>();
+  body.mass = 1500;
+  body.angularDrag = 2;
+  body.centerOfMass = {0, -0.5f, 0};
+  // The hit collider sits on a part of its own, so that a shot's push and turn act on the part and
+  // not on the whole tank.
+  Object& hitBox = engine.CreateObject("AiCollider", &root.transform());
+  auto& hull = hitBox.AddComponent<BoxCollider>();
+  hull.size = hullSize;
+  hull.friction = 0;
+  Object& turret = BuildLook(root, hullSize, colour);
+  turret.SetTag("TurretObject");
+  root.AddComponent<VehicleController>();
+  auto& driver = root.AddComponent<VehicleAiDriver>();
+  driver.aiType = VehicleAiDriver::AIType::ChasePlayer;
+  auto& ai = root.AddComponent<AiController>();
+  ai.aiCollider = &hitBox;
+  ai.blastParticle =
+      &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {5, 5, 5}, {1, 0.4f, 0.1f, 0.85f});
+  root.AddComponent<mrk_XP>();
+  engine.EndConstruction();
+  return root;
+}
+
+ObjectTemplate EnemyTankTemplate(int variant) {
+  return {"AiCar", [variant]() -> Object& {
+            return BuildEnemyTank(Engine::Current(), "AiCar", {}, Quaternion::identity(), nullptr, variant);
+          }};
+}
+
+ObjectTemplate ExplosionTemplate() {
+  return {"Explosion", []() -> Object& {
+            Object& blast = CreatePrimitive(PrimitiveType::Sphere, "Explosion");
+            auto& puff = blast.AddComponent<PuffEffect>();
+            puff.duration = 0.8f;
+            puff.startSize = 0.8f;
+            puff.endSize = 5;
+            return blast;
+          }};
+}
+
+}  // namespace tf

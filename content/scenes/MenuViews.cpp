@@ -1,0 +1,147 @@
+// The 3D views behind the menu pages: the main menu's tank on a hill, the level-selection arena
+// sets with their icons, and the garage's turntable with one display tank per garage entry.
+#include <string>
+
+#include "content/scenes/MenuParts.h"
+#include "game/frontend/GarageTurntable.h"
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace tf {
+namespace {
+
+constexpr Vector3 kMenuSpot{0, 0, 0};
+constexpr Vector3 kLevelSelectionSpot{300, 0, 0};
+constexpr Vector3 kGarageSpot{600, 0, 0};
+
+Object& Shape(PrimitiveType type, const std::string& name, Transform* parent, Vector3 at, Vector3 size, Color colour) {
+  Object& shape = CreatePrimitive(type, name, parent);
+  shape.transform().SetLocalPosition(at);
+  shape.transform().SetLocalScale(size);
+  shape.GetComponent<MeshRenderer>()->material.color = colour;
+  return shape;
+}
+
+Object& Group(const std::string& name, Vector3 at, Transform* parent = nullptr) {
+  Object& group = Object::Create(name, parent);
+  group.transform().SetLocalPosition(at);
+  return group;
+}
+
+Color Darker(Color c, float by) { return Color{c.r * by, c.g * by, c.b * by, 1}; }
+
+// A tank of boxes and a cylinder, about 3 x 1.5 x 5 units, nose towards +z.
+Object& DisplayTank(const std::string& name, Transform* parent, Color hull) {
+  Object& tank = Group(name, {0, 0.6f, 0}, parent);
+  Transform* t = &tank.transform();
+  Shape(PrimitiveType::Box, "Hull", t, {0, 0, 0}, {2.8f, 1.0f, 4.6f}, hull);
+  Shape(PrimitiveType::Box, "TrackLeft", t, {-1.55f, -0.25f, 0}, {0.45f, 0.7f, 4.9f}, Darker(hull, 0.35f));
+  Shape(PrimitiveType::Box, "TrackRight", t, {1.55f, -0.25f, 0}, {0.45f, 0.7f, 4.9f}, Darker(hull, 0.35f));
+  Shape(PrimitiveType::Box, "Turret", t, {0, 0.85f, -0.3f}, {1.8f, 0.7f, 2.0f}, Darker(hull, 0.8f));
+  Object& barrel = Shape(PrimitiveType::Cylinder, "Barrel", t, {0, 0.9f, 1.8f}, {0.3f, 1.3f, 0.3f}, Darker(hull, 0.6f));
+  barrel.transform().SetLocalEulerAngles({90, 0, 0});
+  return tank;
+}
+
+Camera& CameraRig(const std::string& name, Vector3 at, Vector3 lookAt, int depth, Color sky) {
+  Object& rig = Object::Create(name);
+  rig.transform().SetPosition(at);
+  rig.transform().LookAt(lookAt);
+  Camera& camera = rig.AddComponent<Camera>();
+  camera.depth = depth;
+  camera.backgroundColor = sky;
+  camera.fieldOfView = 50;
+  return camera;
+}
+
+void BuildMenuView(MenuViews& views, const std::vector<GarageTank>& tanks) {
+  Object& set = Group("MenuScenery", kMenuSpot);
+  Shape(PrimitiveType::Plane, "Ground", &set.transform(), {0, 0, 0}, {6, 1, 6}, Color{0.30f, 0.36f, 0.22f, 1});
+  Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front().color);
+  tank.transform().SetLocalEulerAngles({0, 35, 0});
+  // Crates beside the tank; the page controller clears them away when the main menu shows.
+  Object& menuSet = Group("menuSet", {0, 0, 0}, &set.transform());
+  Shape(PrimitiveType::Box, "Crate1", &menuSet.transform(), {-5, 0.75f, 3}, {1.5f, 1.5f, 1.5f},
+        Color{0.55f, 0.40f, 0.20f, 1});
+  Shape(PrimitiveType::Box, "Crate2", &menuSet.transform(), {-6.2f, 0.6f, 1.2f}, {1.2f, 1.2f, 1.2f},
+        Color{0.50f, 0.36f, 0.18f, 1});
+  views.menuSet = &menuSet;
+  views.menuCamera = &CameraRig("menuCamera", kMenuSpot + Vector3{7, 4, -9}, kMenuSpot + Vector3{-1.5f, 1, 0}, 0,
+                                Color{0.45f, 0.62f, 0.82f, 1})
+                          .gameObject();
+}
+
+Object& ArenaSet(const std::string& name, Transform* parent, Color ground, Color block, int seed) {
+  Object& arena = Group(name, {0, 0, 0}, parent);
+  Shape(PrimitiveType::Plane, "Ground", &arena.transform(), {0, 0, 0}, {5, 1, 5}, ground);
+  for (int i = 0; i < 6; ++i) {
+    float x = static_cast<float>(((i * 7 + seed * 3) % 11) - 5) * 3.5f;
+    float z = static_cast<float>(((i * 5 + seed) % 9) - 4) * 4.0f;
+    float h = 1.5f + static_cast<float>((i + seed) % 3);
+    Shape(PrimitiveType::Box, "Block" + std::to_string(i + 1), &arena.transform(), {x, h / 2, z}, {3, h, 3}, block);
+  }
+  return arena;
+}
+
+void BuildLevelSelectionView(MenuViews& views) {
+  Object& set = Group("LevelSelectionScenery", kLevelSelectionSpot);
+  views.arenaSets = {
+      &ArenaSet("DesertArena", &set.transform(), Color{0.76f, 0.66f, 0.42f, 1}, Color{0.60f, 0.48f, 0.30f, 1}, 1),
+      &ArenaSet("ForestArena", &set.transform(), Color{0.25f, 0.45f, 0.22f, 1}, Color{0.20f, 0.30f, 0.16f, 1}, 2),
+      &ArenaSet("SnowArena", &set.transform(), Color{0.88f, 0.90f, 0.94f, 1}, Color{0.55f, 0.62f, 0.70f, 1}, 3),
+  };
+  for (size_t i = 1; i < views.arenaSets.size(); ++i) views.arenaSets[i]->SetActive(false);
+  Object& icons = Group("levelSelectionIcons", {0, 0, 0}, &set.transform());
+  for (int i = 0; i < 4; ++i) {
+    Object& icon = Shape(PrimitiveType::Cone, "Icon" + std::to_string(i + 1), &icons.transform(),
+                         {-9.0f + 6.0f * static_cast<float>(i), 5.5f, 14}, {1.2f, 1.6f, 1.2f}, kMenuGold);
+    icon.transform().SetLocalEulerAngles({180, 0, 0});  // pointing down at the arena
+  }
+  views.levelSelectionIcons = &icons;
+  views.levelSelectionCamera = &CameraRig("levelSelectionCamera", kLevelSelectionSpot + Vector3{0, 22, -26},
+                                          kLevelSelectionSpot, 1, Color{0.55f, 0.70f, 0.88f, 1})
+                                    .gameObject();
+  views.levelSelectionCamera->SetActive(false);
+}
+
+void BuildGarageView(MenuViews& views, const std::vector<GarageTank>& tanks) {
+  Object& set = Group("GarageScenery", kGarageSpot);
+  Shape(PrimitiveType::Plane, "Floor", &set.transform(), {0, 0, 0}, {4, 1, 4}, Color{0.22f, 0.23f, 0.26f, 1});
+  Shape(PrimitiveType::Box, "BackWall", &set.transform(), {0, 6, 14}, {40, 12, 1}, Color{0.30f, 0.32f, 0.36f, 1});
+  Object& base = Shape(PrimitiveType::Cylinder, "garageBase", &set.transform(), {0, 0.15f, 0}, {9, 0.15f, 9},
+                       Color{0.45f, 0.46f, 0.50f, 1});
+  base.AddComponent<Animator>();
+  views.garageBase = &base;
+  // The display tanks stand on a holder above the base rather than under it, so they keep their
+  // own size while the base is flattened.
+  Object& stand = Group("CarStand", {0, 0.3f, 0}, &set.transform());
+  for (size_t i = 0; i < tanks.size(); ++i) {
+    Object& tank = DisplayTank("Car" + std::to_string(i + 1), &stand.transform(), tanks[i].color);
+    tank.SetActive(false);
+    views.garageCars.push_back(&tank);
+  }
+  GarageTurntable& turntable = set.AddComponent<GarageTurntable>();
+  turntable.animator = base.GetComponent<Animator>();
+  turntable.stand = &stand;
+  turntable.restingYaw = -30;
+  views.garageCamera = &CameraRig("garageCamera", kGarageSpot + Vector3{-3, 5, -11}, kGarageSpot + Vector3{-2.0f, 1, 0},
+                                  2, Color{0.12f, 0.13f, 0.16f, 1})
+                            .gameObject();
+  views.garageCamera->SetActive(false);
+}
+
+}  // namespace
+
+MenuViews BuildMenuViews(const std::vector<GarageTank>& tanks) {
+  Object& sun = Object::Create("Sun");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<Light>();
+  MenuViews views;
+  BuildMenuView(views, tanks);
+  BuildLevelSelectionView(views);
+  BuildGarageView(views, tanks);
+  return views;
+}
+
+}  // namespace tf

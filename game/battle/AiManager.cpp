@@ -1,0 +1,36 @@
+#include "game/battle/AiManager.h"
+
+#include "game/battle/GameManager.h"
+
+namespace tf {
+
+AiManager* AiManager::_instance = nullptr;
+
+void AiManager::Start() {
+  _instance = this;
+  totalPositions = static_cast<int>(aiPosses.size());
+}
+
+void AiManager::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void AiManager::SpawnNewCarAfter(float delay) {
+  InvokeAfter(delay, [this] { SpawnNewCar(); });
+}
+
+void AiManager::SpawnNewCar() {
+  GameManager* match = GameManager::instance;
+  // Without a spawn point or a template there is nothing to send; the level plays on without.
+  if (totalPositions <= 0 || match == nullptr || match->aiCars.empty()) {
+    Log::Warning("no spawn point or enemy template: no replacement enemy");
+    return;
+  }
+  currentPos = std::uniform_int_distribution<int>(0, totalPositions - 1)(random_);
+  const auto& choice = match->aiCars[std::uniform_int_distribution<size_t>(0, match->aiCars.size() - 1)(random_)];
+  Object* point = aiPosses[static_cast<size_t>(currentPos)].get();
+  if (point == nullptr || !choice) return;
+  Instantiate(choice, point->transform().position(), point->transform().rotation());
+}
+
+}  // namespace tf

@@ -1,0 +1,36 @@
+#pragma once
+// The player tank's gun as the battle fires it: the shot goes through the centre of the battle
+// camera's view, blows up the enemy tank it meets (or bursts where it lands), spends a rocket and
+// grants the hit's XP.
+
+#include "platform/physics.h"
+#include "platform/tank_controller.h"
+
+namespace tf {
+
+class mrk_XP;
+
+class BattleTankGun : public TankGun {
+ public:
+  static constexpr float kXpLookupDelay = 1.0f;
+  static constexpr float kAimDepth = 1000;
+  static constexpr float kHitPush = 100000;
+
+  Ref<mrk_XP> xp;
+
+  void Awake() override;
+  void Fire() override;
+  // The XP source: the last enemy of the level's list, found a second after the gun is made.
+  void FindXpSource();
+
+ private:
+  bool AimThroughScreenCentre(RaycastHit& hit) const;
+  void HitEnemy(const RaycastHit& hit);
+  void HitSomethingElse(const RaycastHit& hit);
+  void SpendRocket();
+  mrk_XP* XpSource();
+
+  bool hadXpSource_ = false;
+};
+
+}  // namespace tf

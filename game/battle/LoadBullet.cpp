@@ -1,0 +1,28 @@
+#include "game/battle/LoadBullet.h"
+
+#include <algorithm>
+
+namespace tf {
+
+LoadBullet* LoadBullet::instance = nullptr;
+
+void LoadBullet::Awake() { instance = this; }
+
+void LoadBullet::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void LoadBullet::Update() {
+  if (!progressFillImg) return;
+  Image& fill = *progressFillImg;
+  if (isPrelf) fill.fillAmount = std::min(1.0f, fill.fillAmount + Time::deltaTime() * kFillPerSecond);
+  if (fill.fillAmount >= 1) isPrelf = false;
+}
+
+void LoadBullet::OnDisable() { isPrelf = false; }
+
+void LoadBullet::Empty() {
+  if (progressFillImg) progressFillImg->fillAmount = 0;
+}
+
+}  // namespace tf

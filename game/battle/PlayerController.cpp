@@ -1,0 +1,83 @@
+#include "game/battle/PlayerController.h"
+
+#include <string>
+
+#include "game/battle/AiController.h"
+#include "game/battle/GameManager.h"
+#include "platform/camera.h"
+#include "platform/tank_controller.h"
+
+namespace tf {
+
+void PlayerController::Awake() {
+  gameObject().SetTag("PlayerCar");
+  if (radarArrow) {
+    radarArrow->SetLayer(Layers::kMiniCamObject);
+    radarArrow->SetTag("PlayerArrow");
+  }
+}
+
+void PlayerController::Start() {
+  playerHealth = maximumHelath;
+  if (playerFlag) playerFlag->SetActive(false);
+}
+
+void PlayerController::OnCollisionEnter(const Collision& collision) {
+  if (collision.gameObject == nullptr || !collision.gameObject->CompareTag("AiCar") || isHit) return;
+  Ram(*collision.gameObject);
+}
+
+void PlayerController::Ram(Object& enemy) {
+  if (AiController* ai = enemy.GetComponentInParent<AiController>()) {
+    ai->Damage(1);
+    Log::Info("enemy " + ai->gameObject().name() + " health " + std::to_string(ai->aiHealth));
+  }
+  isHit = true;
+  Invoke(&PlayerController::ClearHit, kRamCooldown);
+  if (canDamageThis && !gotShield) {
+    Damage(kRamDamage);
+    Invoke(&PlayerController::DisarmRamming, kRamDisarmDelay);
+  }
+}
+
+void PlayerController::ClearHit() { isHit = false; }
+void PlayerController::DisarmRamming() { canDamageThis = false; }
+
+void PlayerController::Damage(float damage) {
+  // Tested before the damage is taken: a hit can take the health below zero, and the next one
+  // destroys the tank.
+  if (playerHealth <= kDestroyedAtOrBelow) {
+    BlastCar();
+  } else {
+    playerHealth -= damage;
+  }
+  if (GameManager::instance != nullptr) GameManager::instance->CheckHealthBar();
+}
+
+void PlayerController::BlastCar() {
+  if (gotShield) return;
+  if (blastParticle) blastParticle->SetActive(true);
+  playerHealth = 0;
+  GameManager* match = GameManager::instance;
+  if (match != nullptr) match->CheckHealthBar();
+  // A wreck does not drive or shoot; the continue gives the controls back.
+  SetControls(false);
+  Log::Info(std::string("player tank destroyed; continue used: ") +
+            (match != nullptr && match->hasShownPreLf ? "yes" : "no"));
+  if (match != nullptr) match->BeforeContinuePopUp();
+}
+
+void PlayerController::ResetPlayer() {
+  if (auto* tank = GetComponent<TankController>()) tank->ResetTank();
+  if (auto* body = GetComponent<Rigidbody>()) body->constraints = RigidbodyConstraints::None;
+  if (blastParticle) blastParticle->SetActive(false);
+  playerHealth = maximumHelath;
+  SetControls(true);
+  if (GameManager::instance != nullptr) GameManager::instance->CheckHealthBar();
+}
+
+void PlayerController::SetControls(bool controllable) {
+  if (auto* tank = GetComponent<TankController>()) tank->canControl = controllable;
+}
+
+}  // namespace tf

@@ -1,0 +1,41 @@
+#pragma once
+// The player's tank: its health, what ramming an enemy does, its destruction and its revival after
+// a continue.
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace tf {
+
+class PlayerController : public Component {
+ public:
+  static constexpr float kRamDamage = 5;
+  static constexpr float kDestroyedAtOrBelow = 0.3f;
+  static constexpr float kRamCooldown = 1.0f;
+  static constexpr float kRamDisarmDelay = 1.5f;
+
+  Ref<Object> radarArrow;
+  Ref<Object> playerFlag;
+  bool canDamageThis = false;
+  bool gotShield = false;
+  Ref<Object> blastParticle;
+  float maximumHelath = 20;
+  float playerHealth = 0;
+  bool isHit = false;
+
+  void Awake() override;
+  void Start() override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  void Damage(float damage);
+  void BlastCar();
+  void ResetPlayer();
+
+ private:
+  void Ram(Object& enemy);
+  void ClearHit();
+  void DisarmRamming();
+  void SetControls(bool controllable);
+};
+
+}  // namespace tf

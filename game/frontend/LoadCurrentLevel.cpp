@@ -1,0 +1,29 @@
+#include "game/frontend/LoadCurrentLevel.h"
+
+#include <string>
+
+#include "game/state/GameData.h"
+#include "platform/prefs.h"
+
+namespace tf {
+
+LoadCurrentLevel* LoadCurrentLevel::instance = nullptr;
+
+bool LoadCurrentLevel::IsLevelUnlocked(int32_t levelNumber) {
+  return PlayerPrefs::GetString(std::string(GameData::level) + std::to_string(levelNumber)) == "unlocked";
+}
+
+void LoadCurrentLevel::Start() {
+  instance = this;
+  Lockcheck();
+}
+
+void LoadCurrentLevel::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void LoadCurrentLevel::Lockcheck() {
+  if (lockImg) lockImg->SetActive(!IsLevelUnlocked(levelNum));
+}
+
+}  // namespace tf

@@ -1,0 +1,180 @@
+// The player's tank: ramming damage and its cool-downs, destruction and revival, the shield's
+// timing, and the shot through the centre of the view that spends rockets.
+#include "platform/input.h"
+#include "tests/game/battle/BattleFixture.h"
+
+namespace tf::testing {
+namespace {
+
+class PlayerTankTest : public BattleFixture {
+ protected:
+  void SetUp() override {
+    BattleFixture::SetUp();
+    StartLevel(2);
+  }
+  void Ram(AiController& enemy) {
+    Collision contact;
+    contact.gameObject = &enemy.gameObject();
+    player().OnCollisionEnter(contact);
+  }
+  // A wall across the centre of the view, `distance` along the shot.
+  Object& WallInSight(float distance) {
+    Ray ray = match().Cam->ScreenPointToRay({640, 360, 0});
+    Object& wall = engine().CreateObject("TestWall");
+    wall.transform().SetPosition(ray.GetPoint(distance));
+    wall.transform().SetRotation(Quaternion::LookRotation(ray.direction));
+    wall.AddComponent<BoxCollider>().size = {40, 40, 1};
+    Physics::SyncTransforms();
+    return wall;
+  }
+  // Moves an enemy's hit box onto the centre of the view.
+  void EnemyInSight(AiController& enemy, float distance) {
+    Ray ray = match().Cam->ScreenPointToRay({640, 360, 0});
+    enemy.transform().SetPosition(ray.GetPoint(distance));
+    Physics::SyncTransforms();
+  }
+  void Loaded() { gun().loadingTime = gun().ammunition.reloadTime; }
+};
+
+TEST_F(PlayerTankTest, FiveArmedRamsTakeTwentyHealthDownAndTheFifthDestroys) {
+  player().maximumHelath = player().playerHealth = 20;
+  const float expected[] = {15, 10, 5, 0};
+  for (float health : expected) {
+    player().canDamageThis = true;
+    Ram(Enemy(1));
+    EXPECT_FLOAT_EQ(player().playerHealth, health);
+    Advance(1.6f);
+    EXPECT_FALSE(player().canDamageThis);
+    Enemy(1).aiHealth = 3;  // keep the enemy alive for the next ram
+  }
+  player().canDamageThis = true;
+  Ram(Enemy(1));
+  EXPECT_TRUE(Active("TotaledPopUp"));
+  EXPECT_FALSE(match().playerCar->GetComponent<TankController>()->canControl);
+}
+
+TEST_F(PlayerTankTest, DamageIsTestedBeforeItIsTakenSoHealthCanGoBelowZero) {
+  player().playerHealth = 3;
+  player().Damage(5);
+  EXPECT_FLOAT_EQ(player().playerHealth, -2);
+  EXPECT_FALSE(Active("TotaledPopUp"));
+  EXPECT_FLOAT_EQ(hud().healthBar->fillAmount, 0);
+  player().Damage(5);
+  EXPECT_TRUE(Active("TotaledPopUp"));
+}
+
+TEST_F(PlayerTankTest, RamsWithinASecondCountOnceAndUnarmedRamsOnlyHurtTheEnemy) {
+  float full = player().playerHealth;
+  player().canDamageThis = true;
+  Ram(Enemy(1));
+  Advance(0.5f);
+  Ram(Enemy(1));
+  EXPECT_EQ(Enemy(1).aiHealth, 2);
+  EXPECT_FLOAT_EQ(player().playerHealth, full - 5);
+  Advance(1.6f);  // disarmed by now
+  Ram(Enemy(1));
+  EXPECT_EQ(Enemy(1).aiHealth, 1);
+  EXPECT_FLOAT_EQ(player().playerHealth, full - 5);
+  Advance(1.1f);
+  Ram(Enemy(1));
+  EXPECT_FALSE(Enemy(1).isAlive);
+  EXPECT_EQ(GameManager::killCount, 1);
+}
+
+TEST_F(PlayerTankTest, ShieldAbsorbsRocketsForTenSecondsAndIsLimitedPerLevel) {
+  auto& shield = *match().playerCar->GetComponent<PlayerShield>();
+  shield.shieldCount = 1;
+  match().Shield();
+  EXPECT_TRUE(shield.carShield->activeSelf());
+  EXPECT_FLOAT_EQ(hud().shieldButton->GetComponent<Image>()->color.a, 0.3f);
+  player().BlastCar();
+  EXPECT_GT(player().playerHealth, 0);
+  Advance(9.9f);
+  player().BlastCar();
+  EXPECT_GT(player().playerHealth, 0);
+  Advance(0.2f);
+  EXPECT_FALSE(player().gotShield);
+  match().Shield();  // none left
+  EXPECT_FALSE(player().gotShield);
+  player().BlastCar();
+  EXPECT_FLOAT_EQ(player().playerHealth, 0);
+  EXPECT_FLOAT_EQ(hud().shieldButton->GetComponent<Image>()->color.a, 0.3f);
+}
+
+TEST_F(PlayerTankTest, RevivalRestoresHealthControlsAndHidesTheBlast) {
+  player().BlastCar();
+  match().playerCar->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeAll;
+  player().ResetPlayer();
+  EXPECT_FLOAT_EQ(player().playerHealth, player().maximumHelath);
+  EXPECT_FALSE(player().blastParticle->activeSelf());
+  EXPECT_EQ(match().playerCar->GetComponent<Rigidbody>()->constraints, RigidbodyConstraints::None);
+  EXPECT_TRUE(match().playerCar->GetComponent<TankController>()->canControl);
+}
+
+TEST_F(PlayerTankTest, LastRocketAtAWallExplodesThereAndTheIndicatorRefills) {
+  WallInSight(20);
+  gun().currentAmmo = 1;
+  Loaded();
+  gun().Fire();
+  EXPECT_TRUE(Log::Contains("Did Hit, TestWall"));
+  EXPECT_EQ(gun().currentAmmo, 0);
+  EXPECT_FLOAT_EQ(gun().loadingTime, 0);
+  EXPECT_NE(engine().FindObject("Explosion"), nullptr);
+  EXPECT_FLOAT_EQ(LoadBullet::instance->progressFillImg->fillAmount, 0);
+  Advance(1.0f);
+  EXPECT_NEAR(LoadBullet::instance->progressFillImg->fillAmount, 0.5f, 0.02f);
+  Advance(1.05f);
+  EXPECT_FLOAT_EQ(LoadBullet::instance->progressFillImg->fillAmount, 1);
+  EXPECT_FALSE(LoadBullet::instance->isPrelf);
+  Loaded();
+  gun().Fire();  // no rockets: nothing beyond the indicator
+  EXPECT_EQ(gun().currentAmmo, 0);
+}
+
+TEST_F(PlayerTankTest, AShotThatMeetsNothingCostsNothing) {
+  match().Cam->transform().SetRotation(Quaternion::LookRotation({0, 1, 0.1f}));  // at the sky
+  gun().currentAmmo = 3;
+  Loaded();
+  gun().Fire();
+  EXPECT_TRUE(Log::Contains("Did not Hit, move the player"));
+  EXPECT_EQ(gun().currentAmmo, 3);
+  EXPECT_EQ(engine().FindObject("Explosion"), nullptr);
+  EXPECT_EQ(engine().FindObject("FireSound"), nullptr);
+}
+
+TEST_F(PlayerTankTest, HitsOnEnemiesBlowThemUpAndGrantXpEvenWhenShielded) {
+  Advance(1.1f);  // the gun has taken its XP source
+  AiController& enemy = Enemy(1);
+  EnemyInSight(enemy, 20);
+  enemy.gotShield = true;
+  gun().currentAmmo = 3;
+  Loaded();
+  gun().Fire();
+  EXPECT_TRUE(enemy.isAlive);
+  EXPECT_EQ(gun().currentAmmo, 2);
+  EXPECT_EQ(mrk_XPFeedManager::textCount(), 1);
+  EXPECT_EQ(mrk_XPFeedManager::lastText(), "10");
+  EXPECT_EQ(GameManager::killCount, 0);
+  enemy.gotShield = false;
+  Loaded();
+  gun().Fire();
+  EXPECT_FALSE(enemy.isAlive);
+  EXPECT_EQ(GameManager::killCount, 1);
+  EXPECT_EQ(mrk_XPFeedManager::textCount(), 2);
+}
+
+TEST_F(PlayerTankTest, HoldingSpaceFiresOncePerReload) {
+  WallInSight(20);
+  gun().ammunition.reloadTime = 1;
+  gun().currentAmmo = 10;
+  Loaded();
+  InputFeed::KeyDown(KeyCode::Space);
+  Advance(2.5f);
+  InputFeed::KeyUp(KeyCode::Space);
+  Frames(1);
+  EXPECT_TRUE(Log::Contains("Space button clickefd"));
+  EXPECT_EQ(gun().currentAmmo, 7);
+}
+
+}  // namespace
+}  // namespace tf::testing

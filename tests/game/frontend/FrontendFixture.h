@@ -1,0 +1,77 @@
+#pragma once
+// A fresh engine with the menu's class-wide state reset, and small builders for the plain objects
+// the menu pages switch: pages, camera rigs, labels and the scene's audio.
+
+#include <memory>
+#include <string>
+
+#include "game/frontend/AudioManager.h"
+#include "game/frontend/LevelSelectionCamera.h"
+#include "game/frontend/LoadCurrentLevel.h"
+#include "game/frontend/MenuManager.h"
+#include "game/services/ads/AdManager.h"
+#include "game/services/ads/AdPageActions.h"
+#include "platform/audio.h"
+#include "platform/ui.h"
+#include "support/EngineFixture.h"
+
+namespace tf::testing {
+
+class FrontendFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    ResetMenuState();
+    EngineFixture::SetUp();
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    ResetMenuState();
+  }
+
+  static void ResetMenuState() {
+    MenuManager::ResetClassState();
+    LevelSelectionCamera::ResetClassState();
+    LoadCurrentLevel::ResetClassState();
+    AdPageActions::ResetClassState();
+  }
+
+  Object& Plain(const std::string& name, bool active = true) {
+    Object& object = engine().CreateObject(name);
+    object.SetActive(active);
+    return object;
+  }
+
+  Text& Label(const std::string& name) { return engine().CreateObject(name).AddComponent<Text>(); }
+
+  // The services object of the start-up scene, present but held back from its start-up duties.
+  void AddServicesObject() {
+    engine().BeginConstruction();
+    Object& services = engine().CreateObject("AdManager");
+    services.AddComponent<AdManager>().SetEnabled(false);
+    engine().EndConstruction();
+  }
+
+  // The scene's audio with one music track and the click sound.
+  AudioManager& Audio() {
+    Object& root = engine().CreateObject("AudioManager");
+    AudioManager& audio = root.AddComponent<AudioManager>();
+    audio.musicArray = {&Track("MenuMusic", true)};
+    audio.soundArray = {&Track("ClickSound", false)};
+    return audio;
+  }
+
+  int Clicks(AudioManager& audio) { return audio.SoundSource(MenuManager::kClickSound)->playCount(); }
+
+ private:
+  Object& Track(const std::string& name, bool loop) {
+    Object& object = engine().CreateObject(name);
+    AudioSource& source = object.AddComponent<AudioSource>();
+    source.clip = std::make_shared<AudioClip>();
+    source.clip->name = name;
+    source.clip->length = 2.0f;
+    source.loop = loop;
+    return object;
+  }
+};
+
+}  // namespace tf::testing
