@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/GameClassState.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
@@ -14,6 +15,7 @@ class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::ResetProcessState();
+    ResetGameClassState();
     engine_ = std::make_unique<Engine>();
     engine_->SetPrefs(MakeMemoryPrefsStore());
   }
