@@ -138,6 +138,8 @@ void VehicleAiDriver::FeedInputs() {
   Vector3 desired = nav ? nav->desiredVelocity() : Vector3::zero();
   Vector3 local = transform().InverseTransformDirection(desired);
   destinationSteer = std::clamp(1.5f * local.x, -1.0f, 1.0f);
+  // A way on that lies behind turns the hull at full lock: dead astern has no sideways part to steer by.
+  if (local.z < 0) destinationSteer = local.x < 0 ? -1.0f : 1.0f;
 
   float steer = 0;
   if (!reversing()) {

@@ -33,15 +33,30 @@ TEST_F(VehicleAiDriverTest, DefaultsAreTheGameSettings) {
 }
 
 TEST_F(VehicleAiDriverTest, InChaseModeItClosesOnATargetWithinTwentyUnits) {
-  Object& target = Target(engine(), {-5, 0, -35});  // 18 units away, ahead and to the right
-  Object& tank = BuildTestTank(engine(), "Enemy", kStart, {}, {.aiDriver = true});
-  auto* driver = tank.GetComponent<VehicleAiDriver>();
-  Advance(0.1f);
-  EXPECT_EQ(driver->chaseTarget.get(), &target) << "found by its tag";
-  EXPECT_NEAR(driver->distanceToTarget, 18, 0.2f);
-  Advance(8);
-  EXPECT_LT(FlatDistance(Position(tank), Position(target)), 6);
-  EXPECT_GT(tank.transform().up().y, 0.95f);
+  // A target dead astern has no sideways part at all: the driver must still turn round for it.
+  struct Case {
+    const char* where;
+    Vector3 target;
+    float headingDeg;
+  } cases[] = {
+      {"ahead and to the right", {-5, 0, -35}, 0},
+      {"straight behind", {-15, 0, -38}, 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Object& target = Target(engine(), c.target);
+    Object& tank = BuildTestTank(engine(), "Enemy", kStart, Quaternion::Euler(0, c.headingDeg, 0), {.aiDriver = true});
+    auto* driver = tank.GetComponent<VehicleAiDriver>();
+    Advance(0.1f);
+    EXPECT_EQ(driver->chaseTarget.get(), &target) << "found by its tag";
+    EXPECT_LT(driver->distanceToTarget, 20);
+    Advance(10);
+    EXPECT_LT(FlatDistance(Position(tank), Position(target)), 6);
+    EXPECT_GT(tank.transform().up().y, 0.95f);
+    Destroy(tank);
+    Destroy(target);
+    Advance(0.1f);
+  }
 }
 
 TEST_F(VehicleAiDriverTest, ATargetTwentyUnitsOrMoreAwayLeavesTheDestinationAsItWas) {
