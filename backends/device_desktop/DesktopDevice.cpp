@@ -1,0 +1,58 @@
+#include "backends/device_desktop/DesktopDevice.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/engine.h"
+
+extern char** environ;
+
+namespace tf {
+namespace {
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  size_t n = std::strlen(prefix);
+  if (text.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DesktopDevice::DesktopDevice(std::string launcher) : launcher_(std::move(launcher)) { Device::SetBackend(this); }
+
+DesktopDevice::~DesktopDevice() { Device::SetBackend(nullptr); }
+
+bool DesktopDevice::IsWebAddress(const std::string& url) {
+  bool web = StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://");
+  if (!web) return false;
+  for (unsigned char c : url) {
+    if (c <= ' ' || c == 0x7f) return false;
+  }
+  return true;
+}
+
+void DesktopDevice::OpenURL(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Log::Warning("open url refused: not a web address");
+    return;
+  }
+  std::vector<char*> argv{launcher_.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  int error = posix_spawnp(&pid, launcher_.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (error != 0) {
+    Log::Error("open url: could not start " + launcher_ + ": " + std::strerror(error));
+    return;
+  }
+  // The launcher hands the link to the browser and ends; reap it off the game thread.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+}  // namespace tf
