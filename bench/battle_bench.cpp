@@ -1,5 +1,6 @@
 // One frame of a battle headless: logic and physics of the battle scene at level 20 with six
-// enemies chasing the player's tank over the navigation mesh.
+// enemies, first standing off (the player is out of their reach), then in a fight: the player's
+// tank among them, so that they chase it over the navigation mesh, aim, fire and ram.
 #include <benchmark/benchmark.h>
 
 #include "backends/navigation_detour/DetourNavigation.h"
@@ -7,6 +8,7 @@
 #include "content/scenes/GameScenes.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelManager.h"
+#include "game/battle/PlayerController.h"
 #include "game/state/GameData.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -15,7 +17,7 @@
 namespace tf {
 namespace {
 
-void BM_BattleFrameWithSixEnemies(benchmark::State& state) {
+void RunBattle(benchmark::State& state, bool fight) {
   Engine::ResetProcessState();
   Engine engine;
   engine.SetPrefs(MakeMemoryPrefsStore());
@@ -25,12 +27,24 @@ void BM_BattleFrameWithSixEnemies(benchmark::State& state) {
   GameData::SetSelectedLevel(20);
   GameData::SetSelectedCar(1);
   engine.LoadSceneNow("InGame");
-  engine.Step(120);  // settled, navigation baked, enemies on their way
+  engine.Step(120);  // settled, navigation baked
+  if (fight) {
+    // Into the middle of the spawn fan, shielded so that the fight goes on for the whole run.
+    Object* player = GameManager::instance->playerCar.get();
+    player->transform().SetPosition({0, 0.6f, 40});
+    player->GetComponent<PlayerController>()->gotShield = true;
+    engine.Step(60);
+  }
   for (auto _ : state) engine.Step(1);
   state.counters["enemies"] = static_cast<double>(LevelManager::instance->AiCars.size());
   state.counters["bodies"] = engine.Service<PhysicsWorld>()->bodyCount();
 }
+
+void BM_BattleFrameWithSixEnemies(benchmark::State& state) { RunBattle(state, false); }
 BENCHMARK(BM_BattleFrameWithSixEnemies)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleFrameWithSixEnemiesInAFight(benchmark::State& state) { RunBattle(state, true); }
+BENCHMARK(BM_BattleFrameWithSixEnemiesInAFight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tf

@@ -1,11 +1,15 @@
 // The level set-ups and the themes. A set-up carries the level's settings, its arena (floor, walls
 // and blocks, solid for the tanks and the navigation mesh), the spawn points and the starting
-// enemies; a theme only dresses the ground.
+// enemies, the rocket crates' markers and spawner and the shield crates; a theme only dresses the
+// ground, with a windmill and a searchlight that follows the battle camera.
 #include <array>
 
 #include "content/scenes/BattleBuilders.h"
 #include "game/battle/AiManager.h"
+#include "game/battle/InGamePowerManager.h"
 #include "game/battle/LevelManager.h"
+#include "game/battle/ObjectRotate.h"
+#include "game/battle/RotateTowardsExample.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
@@ -46,10 +50,57 @@ void BuildArena(Engine& engine, const LevelSetup& level, Transform* parent) {
   }
 }
 
+// A windmill far beyond the north wall, outside the ring of dressing; its sails face south, towards the arena, and turn
+// about Z.
+void BuildWindmill(Transform& parent, Color color) {
+  Object& tower = CreatePrimitive(PrimitiveType::Cylinder, "Windmill", &parent);
+  tower.transform().SetLocalPosition({0, 8, 104});
+  tower.transform().SetLocalScale({3, 8, 3});
+  tower.GetComponent<MeshRenderer>()->material.color = color;
+  Object& sails = Object::Create("Sails", &parent);
+  sails.transform().SetLocalPosition({0, 16, 102});
+  sails.AddComponent<ObjectRotate>();
+  for (int i = 0; i < 2; ++i) {
+    Object& sail = CreatePrimitive(PrimitiveType::Box, "Sail" + std::to_string(i + 1), &sails.transform());
+    sail.transform().SetLocalScale(i == 0 ? Vector3{14, 1.2f, 0.2f} : Vector3{1.2f, 14, 0.2f});
+    sail.GetComponent<MeshRenderer>()->material.color = {0.85f, 0.82f, 0.75f, 1};
+  }
+}
+
+// A searchlight on a mast outside the west wall that slowly swings round to the battle camera,
+// and so keeps roughly on the player.
+void BuildSearchlight(Transform& parent, Color color) {
+  Object& mast = CreatePrimitive(PrimitiveType::Cylinder, "SearchlightMast", &parent);
+  mast.transform().SetLocalPosition({-76, 5, -10});
+  mast.transform().SetLocalScale({1, 5, 1});
+  mast.GetComponent<MeshRenderer>()->material.color = color;
+  Object& lamp = CreatePrimitive(PrimitiveType::Box, "Searchlight", &parent);
+  lamp.transform().SetLocalPosition({-76, 10.5f, -10});
+  lamp.transform().SetLocalScale({1.4f, 1.4f, 2.2f});
+  lamp.GetComponent<MeshRenderer>()->material.color = {1, 0.95f, 0.7f, 1};
+  auto& turn = lamp.AddComponent<RotateTowardsExample>();
+  turn.target = parent.gameObject().engine().FindObject("BattleCamera");
+  turn.speed = 0.6f;
+}
+
 // Spawn points face the player's end of the arena.
 Quaternion FacingSouth(Vector3 from) {
   Vector3 towards = Vector3{kPlayerStart.x, 0, kPlayerStart.z} - from;
   return Quaternion::LookRotation(towards.sqrMagnitude() > 1e-4f ? towards : Vector3{0, 0, -1});
+}
+
+void BuildCrates(Engine& engine, const LevelSetup& level, Object& root) {
+  auto& crates = root.AddComponent<InGamePowerManager>();
+  crates.rocketPower = RocketCrateTemplate();
+  crates.nextRocketPowerTime = level.nextCrateSeconds;
+  Object& markers = engine.CreateObject("RocketPosses", &root.transform());
+  int n = 0;
+  for (Vector3 at : level.crateMarkers) {
+    Object& marker = engine.CreateObject("RocketPos" + std::to_string(++n), &markers.transform());
+    marker.transform().SetPosition({at.x, kCrateDropHeight, at.z});
+    crates.rocketPosses.push_back(&marker);
+  }
+  for (Vector3 at : level.shieldCrates) BuildShieldCrate(engine, at, &root.transform());
 }
 
 }  // namespace
@@ -67,7 +118,7 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, Transform* pare
   int n = 0;
   for (Vector3 at : level.spawnPoints) {
     Object& point = engine.CreateObject("SpawnPoint" + std::to_string(++n), &points.transform());
-    point.transform().SetPosition(at);
+    point.transform().SetPosition({at.x, kEnemyRideHeight, at.z});
     point.transform().SetRotation(FacingSouth(at));
     spawner.aiPosses.push_back(&point);
   }
@@ -77,6 +128,7 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, Transform* pare
     settings.AiCars.push_back(
         &BuildEnemyTank(engine, "AiCar" + std::to_string(i + 1), at, FacingSouth(at), &enemies.transform(), i));
   }
+  BuildCrates(engine, level, root);
   root.SetActive(false);
   engine.EndConstruction();
   return root;
@@ -104,6 +156,8 @@ Object& BuildTheme(Engine& engine, int number, Transform* parent) {
     piece.transform().SetLocalScale({3, height, 3});
     piece.GetComponent<MeshRenderer>()->material.color = kDressing[t];
   }
+  BuildWindmill(root.transform(), kDressing[t]);
+  BuildSearchlight(root.transform(), kDressing[t]);
   root.SetActive(false);
   engine.EndConstruction();
   return root;

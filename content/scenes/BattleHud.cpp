@@ -1,13 +1,17 @@
-// The battle HUD in the 1280x720 reference layout: health at the top left, the clock at the top
-// centre, kills, score and progress at the top right, driving controls at the bottom left, fire,
-// reload, shield and boost at the bottom right. Notices and pages sit on a canvas above it.
+// The battle HUD in the 1280x720 reference layout: health at the top left with the minimap below
+// it, the clock at the top centre, kills, score and progress at the top right, driving controls at
+// the bottom left, fire, reload, shield and boost at the bottom right. Notices and pages sit on a
+// canvas above it.
 #include "content/scenes/BattleBuilders.h"
 #include "content/scenes/SceneWidgets.h"
+#include "game/battle/DummyScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Hud.h"
 #include "game/battle/LoadBullet.h"
+#include "game/battle/MiniMapCam.h"
 #include "game/battle/SavePointPanel.h"
 #include "game/battle/Timer.h"
+#include "platform/render.h"
 #include "platform/tank_controller.h"
 
 namespace tf {
@@ -18,6 +22,7 @@ const Color kBlue{0.18f, 0.38f, 0.66f, 1};
 const Color kGreen{0.20f, 0.55f, 0.25f, 1};
 const Color kRed{0.70f, 0.20f, 0.18f, 1};
 const Color kGold{0.80f, 0.60f, 0.15f, 1};
+constexpr float kMiniMapHeight = 60;
 
 Image& FillBar(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color color) {
   CreatePanel(name + "Back", parent, position, size, {0, 0, 0, 0.6f});
@@ -62,6 +67,29 @@ void BuildTopBar(Transform* hudRoot, Hud& hud) {
     hud.captureFlagsObjects.push_back(&slot);
     hud.captureFlagImages.push_back(&lit);
   }
+}
+
+// The minimap: a camera high over the player's minimap arrow that sees only the markers' layer (and
+// the ground's), drawing into a picture the HUD shows under the health bar.
+void BuildMiniMap(Engine& engine, Transform* hudRoot) {
+  auto picture = RenderTexture::Create(256, 256);
+  Object& rig = engine.CreateObject("MiniMapCam");
+  rig.transform().SetPosition({kPlayerStart.x, kMiniMapHeight, kPlayerStart.z});
+  rig.transform().SetEulerAngles({90, 0, 0});
+  auto& camera = rig.AddComponent<Camera>();
+  camera.cullingMask = Layers::Mask(Layers::kMiniCamObject) | Layers::Mask(Layers::kGround);
+  camera.targetTexture = picture;
+  camera.depth = -1;
+  camera.backgroundColor = {0.12f, 0.20f, 0.12f, 1};
+  rig.AddComponent<MiniMapCam>();
+
+  CreatePanel("MiniMapBack", hudRoot, {-520, 150}, {206, 206}, {0, 0, 0, 0.6f});
+  Object& map = CreateUiObject("MiniMap", hudRoot, {-520, 150}, {200, 200});
+  map.AddComponent<RawImage>().texture = picture->picture();
+  // A thin bar under the map that fills to half as the battle opens.
+  Image& fill = FillBar("DummyScript", hudRoot, {-520, 38}, {200, 14}, kGold);
+  fill.fillAmount = 0;
+  fill.gameObject().AddComponent<DummyScript>();
 }
 
 void BuildControls(Engine& engine, Transform* hudRoot, GameManager& match, Hud& hud) {
@@ -181,6 +209,7 @@ void BuildBattleHud(Engine& engine, GameManager& match) {
   Hud& hud = hudObject.AddComponent<Hud>();
   match.hud = &hudObject;
   BuildTopBar(&hudObject.transform(), hud);
+  BuildMiniMap(engine, &hudObject.transform());
   BuildControls(engine, &hudObject.transform(), match, hud);
 
   Object& popUpCanvas = CreateCanvas("PopUpCanvas", 2);

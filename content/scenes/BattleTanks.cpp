@@ -5,9 +5,16 @@
 
 #include "content/scenes/BattleBuilders.h"
 #include "game/battle/AiController.h"
+#include "game/battle/AiLauncher.h"
+#include "game/battle/AiShield.h"
+#include "game/battle/ArrowMArk.h"
 #include "game/battle/BattleTankGun.h"
+#include "game/battle/EnemyDriver.h"
+#include "game/battle/EnemyRocket.h"
+#include "game/battle/LookAt.h"
 #include "game/battle/PlayerController.h"
 #include "game/battle/PlayerShield.h"
+#include "game/battle/TilingAnimation.h"
 #include "game/progression/mrk_XP.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -65,6 +72,29 @@ ObjectTemplate MuzzleSmoke() {
           }};
 }
 
+// The enemy's life: health bar, blast, and its blinking marker on the minimap.
+void BuildEnemyLife(Engine& engine, Object& root, Object& hitBox) {
+  auto& ai = root.AddComponent<AiController>();
+  ai.aiCollider = &hitBox;
+  ai.blastParticle =
+      &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {5, 5, 5}, {1, 0.4f, 0.1f, 0.85f});
+  ai.radarArrow =
+      &Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.9f, 0.2f, 0.2f, 1});
+  auto& blink = root.AddComponent<ArrowMArk>();
+  blink.go_arrow = ai.radarArrow;
+  blink.Delay = 0.5f;
+  // The bar floats over the hull and turns to the battle camera. Facing the camera, the holder's
+  // +x is the viewer's left, so the first segment (the last to go) sits at +x.
+  Object& holder = engine.CreateObject("HealthBarHolder", &root.transform());
+  holder.transform().SetLocalPosition({0, 2.4f, 0});
+  holder.AddComponent<LookAt>().target = engine.FindObject("BattleCamera");
+  Ref<Object>* bars[] = {&ai.bar_1, &ai.bar_2, &ai.bar_3};
+  for (int i = 0; i < 3; ++i) {
+    *bars[i] = &Part(PrimitiveType::Box, "HealthBar" + std::to_string(i + 1), &holder.transform(),
+                     {0.7f - 0.7f * static_cast<float>(i), 0, 0}, {0.6f, 0.18f, 0.1f}, {0.2f, 0.85f, 0.25f, 1});
+  }
+}
+
 constexpr std::array<Color, 4> kEnemyColours{
     {{0.55f, 0.18f, 0.15f, 1}, {0.45f, 0.42f, 0.40f, 1}, {0.25f, 0.25f, 0.30f, 1}, {0.50f, 0.35f, 0.12f, 1}}};
 
@@ -110,6 +140,7 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
   shield.carShield =
       &Effect("CarShield", &root.transform(), PrimitiveType::Sphere,
               {model.hullSize.z * 1.4f, model.hullSize.z * 1.1f, model.hullSize.z * 1.4f}, {0.3f, 0.7f, 1, 0.35f});
+  shield.carShield->AddComponent<TilingAnimation>();
   root.SetActive(false);
   engine.EndConstruction();
   return root;
@@ -121,7 +152,7 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   const Color colour = kEnemyColours[static_cast<size_t>(variant) % kEnemyColours.size()];
   engine.BeginConstruction();
   Object& root = engine.CreateObject(name, parent);
-  root.transform().SetPosition({position.x, hullSize.y / 2 + 0.05f, position.z});
+  root.transform().SetPosition({position.x, kEnemyRideHeight, position.z});
   root.transform().SetRotation(rotation);
   auto& body = root.AddComponent<Rigidbody>();
   body.mass = 1500;
@@ -134,14 +165,29 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   hull.size = hullSize;
   hull.friction = 0;
   Object& turret = BuildLook(root, hullSize, colour);
-  turret.SetTag("TurretObject");
+  Object& turretBase = Part(PrimitiveType::Cylinder, "TurretBase", &root.transform(),
+                            {0, hullSize.y / 2 + 0.05f, -0.2f}, {1.9f, 0.1f, 1.9f}, Darker(colour, 0.5f));
+  Object& muzzle = engine.CreateObject("RocketPosition", &turret.transform());
+  muzzle.transform().SetLocalPosition({0, 0.05f, hullSize.z * 0.75f});
+  // The obstacle rays run at wheel height, low enough to meet the lowest hull in the garage.
+  Object& wheel = engine.CreateObject("FrontLeftWheel", &root.transform());
+  wheel.transform().SetLocalPosition({-hullSize.x / 2, -0.2f, hullSize.z / 2 - 0.6f});
+
   root.AddComponent<VehicleController>();
-  auto& driver = root.AddComponent<VehicleAiDriver>();
+  auto& driver = root.AddComponent<EnemyDriver>();
   driver.aiType = VehicleAiDriver::AIType::ChasePlayer;
-  auto& ai = root.AddComponent<AiController>();
-  ai.aiCollider = &hitBox;
-  ai.blastParticle =
-      &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {5, 5, 5}, {1, 0.4f, 0.1f, 0.85f});
+  driver.frontLeftWheel = &wheel;
+  BuildEnemyLife(engine, root, hitBox);
+  auto& launcher = root.AddComponent<AiLauncher>();
+  launcher.turret = &turret;
+  launcher.turretBase = &turretBase;
+  launcher.rocketPosition = &muzzle;
+  launcher.rocketTemplate = EnemyRocketTemplate();
+  launcher.speed = 2.5f;
+  auto& shield = root.AddComponent<AiShield>();
+  shield.carShield =
+      &Effect("CarShield", &root.transform(), PrimitiveType::Sphere, {7, 5.5f, 7}, {1, 0.4f, 0.3f, 0.35f});
+  shield.carShield->AddComponent<TilingAnimation>();
   root.AddComponent<mrk_XP>();
   engine.EndConstruction();
   return root;
@@ -150,6 +196,23 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
 ObjectTemplate EnemyTankTemplate(int variant) {
   return {"AiCar", [variant]() -> Object& {
             return BuildEnemyTank(Engine::Current(), "AiCar", {}, Quaternion::identity(), nullptr, variant);
+          }};
+}
+
+ObjectTemplate EnemyRocketTemplate() {
+  return {"EnemyRocket", []() -> Object& {
+            Object& rocket = Object::Create("EnemyRocket");
+            auto& body = rocket.AddComponent<Rigidbody>();
+            body.mass = 5;
+            body.useGravity = false;
+            rocket.AddComponent<SphereCollider>().radius = 0.3f;
+            Object& look = Part(PrimitiveType::Cylinder, "RocketMesh", &rocket.transform(), {0, 0, 0},
+                                {0.25f, 0.5f, 0.25f}, {0.9f, 0.85f, 0.8f, 1});
+            look.transform().SetLocalEulerAngles({90, 0, 0});
+            auto& flight = rocket.AddComponent<EnemyRocket>();
+            flight.bulletSpeed = 30;
+            flight.blastParticle = ExplosionTemplate();
+            return rocket;
           }};
 }
 

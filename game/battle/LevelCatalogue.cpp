@@ -23,6 +23,18 @@ std::vector<Vector3> DefaultSpawnPoints(float arenaSize) {
   return points;
 }
 
+// The crate markers of a level without its own: four spots around the arena's middle.
+std::vector<Vector3> DefaultCrateMarkers(float arenaSize) {
+  float reach = arenaSize / 5;
+  return {{reach, 0, 0}, {-reach, 0, 0}, {0, 0, reach}, {0, 0, -reach}};
+}
+
+std::vector<Vector3> ReadPoints(const DataLine& line, const std::string& key, const std::string& source) {
+  std::vector<Vector3> points;
+  for (const auto& g : ReadGroups(line, key, 2, source)) points.push_back({g[0], 0, g[1]});
+  return points;
+}
+
 int ReadCount(const DataLine& line, const std::string& key, int fallback, int lowest, const std::string& source) {
   auto value = ReadFloat(line, key, source);
   if (!value) return fallback;
@@ -41,9 +53,20 @@ LevelSetup FromLine(const DataLine& line, const std::string& source) {
   level.captureFlagTargets = ReadCount(line, "flags", level.captureFlagTargets, 0, source);
   level.startingEnemies = std::min(ReadCount(line, "enemies", level.startingEnemies, 0, source), 12);
   if (auto size = ReadFloat(line, "size", source); size && *size >= 40 && *size <= 1000) level.arenaSize = *size;
-  std::vector<Vector3> spawns;
-  for (const auto& g : ReadGroups(line, "spawns", 2, source)) spawns.push_back({g[0], 0, g[1]});
+  std::vector<Vector3> spawns = ReadPoints(line, "spawns", source);
   level.spawnPoints = spawns.empty() ? DefaultSpawnPoints(level.arenaSize) : spawns;
+  std::vector<Vector3> crates = ReadPoints(line, "crates", source);
+  level.crateMarkers = crates.empty() ? DefaultCrateMarkers(level.arenaSize) : crates;
+  level.shieldCrates = ReadPoints(line, "shields", source);
+  // A wait of 0 would drop a crate the moment the last one is taken; a second is the least.
+  if (auto wait = ReadFloat(line, "crateTime", source); wait) {
+    if (*wait >= 1) {
+      level.nextCrateSeconds = *wait;
+    } else {
+      Log::Warning(source + " level " + std::to_string(line.number) + ": crateTime below 1, using " +
+                   std::to_string(level.nextCrateSeconds));
+    }
+  }
   for (const auto& g : ReadGroups(line, "blocks", 4, source)) {
     level.blocks.push_back({g[0], g[1], std::max(g[2], 0.5f), std::max(g[3], 0.5f)});
   }
@@ -56,6 +79,7 @@ LevelSetup LevelCatalogue::Fallback(int number) {
   LevelSetup level;
   level.number = number;
   level.spawnPoints = DefaultSpawnPoints(level.arenaSize);
+  level.crateMarkers = DefaultCrateMarkers(level.arenaSize);
   return level;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The twenty levels' set-ups as the tuning file "levels" gives them: coins, kill and flag targets,
-// the arena's size and blocks, the enemies' spawn points and how many enemies start. A level the
+// the arena's size and blocks, the enemies' spawn points and how many enemies start, the markers
+// rocket crates drop in at, the shield crates and the wait between a rocket pickup and the next crate. A level the
 // file lacks, or gives badly, falls back to a plain set-up (logged), so every level can be played.
 
 #include <string>
@@ -23,6 +24,9 @@ struct LevelSetup {
   float arenaSize = 120;
   std::vector<Vector3> spawnPoints;  // on the ground (y = 0)
   std::vector<ArenaBlock> blocks;
+  std::vector<Vector3> crateMarkers;  // on the ground (y = 0); crates drop in from above them
+  std::vector<Vector3> shieldCrates;  // on the ground (y = 0)
+  float nextCrateSeconds = 12;
 };
 
 class LevelCatalogue {

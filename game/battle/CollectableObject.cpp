@@ -1,0 +1,61 @@
+#include "game/battle/CollectableObject.h"
+
+#include "game/battle/AiLauncher.h"
+#include "game/battle/AiShield.h"
+#include "game/battle/InGamePowerManager.h"
+#include "platform/audio.h"
+#include "platform/tank_controller.h"
+
+namespace tf {
+
+void CollectableObject::OnCollisionEnter(const Collision& collision) {
+  Object* other = collision.gameObject;
+  // A crate goes to the first tank that touches it, even when two arrive in the same step.
+  if (other == nullptr || taken_) return;
+  if (other->CompareTag("Player") || other->CompareTag("PlayerCar")) {
+    PlayerTouched(*other);
+  } else if (other->CompareTag("AiCar")) {
+    EnemyTouched(*other);
+  } else if (other->CompareTag("Ground") && typeOfObject == objectType::rocket) {
+    Landed();
+  }
+}
+
+void CollectableObject::PlayerTouched(Object& tank) {
+  if (Object* sound = gameObject().engine().FindObject("pickUpSound")) {
+    if (auto* source = sound->GetComponent<AudioSource>()) source->Play();
+  }
+  if (typeOfObject != objectType::rocket) return;
+  if (auto* gun = tank.GetComponentInParent<TankGun>()) gun->currentAmmo += kRocketsForPlayer;
+  PickedUp();
+}
+
+void CollectableObject::EnemyTouched(Object& tank) {
+  if (typeOfObject == objectType::rocket) {
+    if (auto* launcher = tank.GetComponentInParent<AiLauncher>()) launcher->bullet += kRocketsForEnemy;
+    PickedUp();
+  } else if (typeOfObject == objectType::shield) {
+    if (auto* shield = tank.GetComponentInParent<AiShield>()) shield->Shield();
+    taken_ = true;
+    Destroy(gameObject());
+  }
+}
+
+void CollectableObject::PickedUp() {
+  taken_ = true;
+  if (InGamePowerManager::instance != nullptr) InGamePowerManager::instance->InstantiateAnotherRocket();
+  Destroy(gameObject());
+}
+
+void CollectableObject::Landed() {
+  if (box) box->SetActive(false);
+  if (Rocket) Rocket->SetActive(true);
+  // The drop stops where it is: the crate no longer falls or tumbles.
+  if (auto* body = GetComponent<Rigidbody>()) {
+    body->SetVelocity(Vector3::zero());
+    body->SetAngularVelocity(Vector3::zero());
+    body->isKinematic = true;
+  }
+}
+
+}  // namespace tf

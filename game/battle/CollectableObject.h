@@ -1,0 +1,33 @@
+#pragma once
+// A crate in the arena that tanks drive over: a rocket crate gives the player two rockets or an
+// enemy one, and a fresh rocket crate is sent after every rocket pickup; a shield crate raises an
+// enemy's shield (the player's tank only hears the pick-up sound and leaves it standing). A crate
+// drops in as a falling box and shows its landed look once it reaches the ground.
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace tf {
+
+class CollectableObject : public Component {
+ public:
+  enum class objectType { rocket = 0, shield = 1, booster = 2, flagCollectable = 3, flagDrop = 4 };
+  static constexpr int kRocketsForPlayer = 2;
+  static constexpr int kRocketsForEnemy = 1;
+
+  objectType typeOfObject = objectType::rocket;
+  Ref<Object> box;     // the falling look
+  Ref<Object> Rocket;  // the landed look
+
+  void OnCollisionEnter(const Collision& collision) override;
+
+ private:
+  void PlayerTouched(Object& tank);
+  void EnemyTouched(Object& tank);
+  void Landed();
+  void PickedUp();
+
+  bool taken_ = false;
+};
+
+}  // namespace tf

@@ -1,0 +1,7 @@
+#include "game/battle/DestroyOnTime.h"
+
+namespace tf {
+
+void DestroyOnTime::Start() { Destroy(gameObject(), time); }
+
+}  // namespace tf

@@ -1,0 +1,35 @@
+#include "game/battle/InGamePowerManager.h"
+
+#include <string>
+
+namespace tf {
+
+InGamePowerManager* InGamePowerManager::instance = nullptr;
+
+void InGamePowerManager::Start() {
+  instance = this;
+  Invoke(&InGamePowerManager::InstantiateRocket, kFirstCrateDelay);
+}
+
+void InGamePowerManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void InGamePowerManager::InstantiateRocket() {
+  // Without markers or a crate there is nowhere to send one; the level plays on with what it has.
+  if (rocketPosses.empty() || !rocketPower) {
+    Log::Warning("no rocket crate or marker: no rocket crate sent");
+    return;
+  }
+  rocketRandomPos = std::uniform_int_distribution<int>(0, static_cast<int>(rocketPosses.size()) - 1)(random_);
+  Object* marker = rocketPosses[static_cast<size_t>(rocketRandomPos)].get();
+  if (marker == nullptr) return;
+  Instantiate(rocketPower, marker->transform().position(), marker->transform().rotation());
+  Log::Info("rocket crate dropped at marker " + std::to_string(rocketRandomPos + 1));
+}
+
+void InGamePowerManager::InstantiateAnotherRocket() {
+  Invoke(&InGamePowerManager::InstantiateRocket, nextRocketPowerTime);
+}
+
+}  // namespace tf

@@ -1,0 +1,38 @@
+#pragma once
+// Sends rocket crates into the arena: the first five seconds into the level, then one more some
+// seconds after every rocket pickup, by either side, at a random marker (the same marker may come
+// up again, even while a crate still stands there).
+
+#include <random>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace tf {
+
+class InGamePowerManager : public Component {
+ public:
+  static constexpr float kFirstCrateDelay = 5.0f;
+
+  ObjectTemplate rocketPower;
+  std::vector<Ref<Object>> rocketPosses;
+  float nextRocketPowerTime = 10;
+  int rocketRandomPos = 0;
+
+  static InGamePowerManager* instance;
+  // Back to the program-start value (a fresh process, for tests).
+  static void ResetClassState() { instance = nullptr; }
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void InstantiateRocket();
+  void InstantiateAnotherRocket();
+  // Draws markers from a known sequence (tests).
+  void Seed(unsigned seed) { random_.seed(seed); }
+
+ private:
+  std::mt19937 random_{std::random_device{}()};
+};
+
+}  // namespace tf

@@ -1,0 +1,16 @@
+#include "game/battle/MiniMapCam.h"
+
+namespace tf {
+
+void MiniMapCam::Start() { Invoke(&MiniMapCam::SetTarget, kTargetLookupDelay); }
+
+void MiniMapCam::SetTarget() { target = gameObject().engine().FindWithTag("PlayerArrow"); }
+
+void MiniMapCam::Update() {
+  Object* followed = target.get();
+  if (followed == nullptr) return;
+  const Vector3 at = followed->transform().position();
+  transform().SetPosition({at.x, transform().position().y, at.z});
+}
+
+}  // namespace tf
