@@ -2,7 +2,9 @@
 // the promotion it triggers, on the in-memory preferences view with the packaged XP table.
 #include <benchmark/benchmark.h>
 
+#include "content/scenes/XpScreen.h"
 #include "game/progression/XpManager.h"
+#include "game/progression/mrk_XPDisplayManager.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
@@ -46,5 +48,27 @@ void BM_AwardThatPromotes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AwardThatPromotes);
+
+// One frame of the XP screen (prestige check, target step, texts, badges, required XP), as the menu
+// and the level-complete page run it: badges are decoded only when they change.
+void BM_XpScreenFrame(benchmark::State& state) {
+  FreshXpState();
+  tf::Engine engine;
+  engine.SetPrefs(tf::MakeMemoryPrefsStore());
+  PlayerPrefs::SetInt(Keys::XPIntialized, 1);
+  PlayerPrefs::SetInt(Keys::Rank, 4);
+  PlayerPrefs::SetInt(Keys::NextRank, 5);
+  PlayerPrefs::SetInt(Keys::CurXP, 120);
+  engine.BeginConstruction();
+  tf::Object& page = engine.CreateObject("MainMenuPage");
+  tf::mrk_XPDisplayManager& display = tf::BuildXpScreen({&page.transform(), {0, 0}, &page.transform(), true});
+  engine.EndConstruction();
+  engine.Step(2);
+  for (auto _ : state) {
+    display.Update();
+    benchmark::DoNotOptimize(XpManager::requiredXP);
+  }
+}
+BENCHMARK(BM_XpScreenFrame);
 
 }  // namespace

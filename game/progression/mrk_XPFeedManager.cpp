@@ -1,14 +1,52 @@
 #include "game/progression/mrk_XPFeedManager.h"
 
+#include "game/progression/mrk_XPFeedText.h"
+#include "platform/camera.h"
+#include "platform/ui.h"
+
 namespace tf {
+
+void mrk_XPFeedManager::Initialize() {
+  Engine* engine = Engine::TryCurrent();
+  if (engine == nullptr) return;
+  canvas = engine->FindObject(kCanvasName, true);
+  if (!canvas) Log::Warning(std::string("no \"") + kCanvasName + "\" in this scene; XP texts will not show");
+  if (!popupText) popupText = mrk_XPFeedText::Template();
+}
+
+Vector3 mrk_XPFeedManager::ScreenPointOf(const Transform& location) {
+  Engine* engine = Engine::TryCurrent();
+  if (engine == nullptr) return {};
+  Camera* view = nullptr;
+  for (Camera* camera : engine->FindObjectsOfType<Camera>()) {
+    if (camera->CompareTag("MainCamera")) return camera->WorldToScreenPoint(location.position());
+    if (view == nullptr) view = camera;
+  }
+  if (view == nullptr) return {};
+  return view->WorldToScreenPoint(location.position());
+}
 
 void mrk_XPFeedManager::CreateXPText(const std::string& text, Transform& location) {
   lastText_ = text;
   ++textCount_;
-  Log::Info("---- XP text " + text + " at " + location.gameObject().name() + " (XP display not in yet)");
+  if (!canvas || !popupText) {
+    Log::Warning("XP text " + text + " not shown: the XP feed has no canvas or template");
+    return;
+  }
+  Vector3 screen = ScreenPointOf(location);
+  // Screen pixels to the canvas's 1280x720 reference space.
+  float toReferenceX = Canvas::kReferenceWidth / static_cast<float>(Camera::screenWidth());
+  float toReferenceY = Canvas::kReferenceHeight / static_cast<float>(Camera::screenHeight());
+  Object& popup = Instantiate(popupText, {}, Quaternion::identity(), &canvas->transform());
+  if (auto* rect = popup.GetComponent<RectTransform>())
+    rect->anchoredPosition = {screen.x * toReferenceX, screen.y * toReferenceY};
+  popup.transform().SetLocalPosition({0, 0, 0});
+  if (auto* feed = popup.GetComponent<mrk_XPFeedText>()) feed->SetText(text);
 }
 
 void mrk_XPFeedManager::ResetClassState() {
+  popupText = {};
+  canvas = {};
   lastText_.clear();
   textCount_ = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the floating XP texts of the battle canvas: the player's gun shows the XP of each hit
-// at the hit tank. Until the XP display exists, the text is logged and remembered.
+// The floating XP texts of the battle: each gun hit on an enemy shows a plus sign and the award at
+// the hit tank's screen position on the battle canvas ("MeritBoard_Canvas") for a couple of seconds.
+// Class-wide; the battle's XP session sets it up when the scene starts.
 
 #include <string>
 
@@ -10,14 +11,24 @@ namespace tf {
 
 class mrk_XPFeedManager {
  public:
+  static constexpr const char* kCanvasName = "MeritBoard_Canvas";
+
   mrk_XPFeedManager() = delete;
 
+  static inline ObjectTemplate popupText;  // the floating-text template
+  static inline Ref<Object> canvas;        // the battle canvas
+
+  static void Initialize();
   static void CreateXPText(const std::string& text, Transform& location);
+
+  // The latest text shown and how many were shown since the last reset.
   static const std::string& lastText() { return lastText_; }
   static int textCount() { return textCount_; }
   static void ResetClassState();
 
  private:
+  static Vector3 ScreenPointOf(const Transform& location);
+
   static inline std::string lastText_;
   static inline int textCount_ = 0;
 };

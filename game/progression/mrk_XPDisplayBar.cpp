@@ -1,0 +1,23 @@
+#include "game/progression/mrk_XPDisplayBar.h"
+
+#include "game/progression/XpManager.h"
+#include "platform/prefs.h"
+
+namespace tf {
+
+void mrk_XPDisplayBar::Start() { Instance = this; }
+
+void mrk_XPDisplayBar::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void mrk_XPDisplayBar::tweenOnUpdateCallBack(float /*newValue*/) {
+  if (xpProgressBar)
+    xpProgressBar->SetValueWithoutNotify(static_cast<float>(PlayerPrefs::GetInt(XpManager::Keys::CurXP)));
+}
+
+void mrk_XPDisplayBar::UpdateXpValue() {
+  if (xpProgressBar) Log::Info("XP bar shows " + std::to_string(xpProgressBar->value()));
+}
+
+}  // namespace tf

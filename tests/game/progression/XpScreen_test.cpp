@@ -1,0 +1,148 @@
+// The XP screen: a fresh install's set-up and the derived table values, the figures it shows,
+// the prestige button, pop-up and cap, the bar refresh, and the floating XP texts.
+#include <gtest/gtest.h>
+
+#include "game/progression/ProgressionFixture.h"
+#include "game/progression/mrk_MeritBoardOptions.h"
+#include "game/progression/mrk_ShowXp.h"
+#include "game/progression/mrk_XPFeedManager.h"
+#include "game/progression/mrk_XPFeedText.h"
+#include "platform/camera.h"
+
+namespace tf {
+namespace {
+
+using XpScreenTest = testing::ProgressionFixture;
+using Keys = XpManager::Keys;
+
+TEST_F(XpScreenTest, FirstScreenOfAFreshInstallSetsUpTheStateAndTheDerivedValues) {
+  Screen();
+  EXPECT_EQ(Int(Keys::XPIntialized), 1);
+  EXPECT_EQ(Int(Keys::Rank), 1);
+  EXPECT_EQ(Int(Keys::CurXP), 0);
+  EXPECT_EQ(Str(Keys::RankTitle), "Rookie");
+  EXPECT_EQ(Str(Keys::NextRankTitle), "Gunner");
+  EXPECT_EQ(Str(Keys::RankIconPath), "Ranks");
+  EXPECT_EQ(Int(Keys::MaxLevel), 3);
+  EXPECT_EQ(Int(Keys::MaxTotalLevel), 4);
+  EXPECT_EQ(Int(Keys::MaxTotalXP), 850);
+  EXPECT_EQ(Int(Keys::MaxXpLevel), 500);
+  EXPECT_EQ(Label("CurXPText"), "0 XP");
+  EXPECT_EQ(Label("CurRankText"), "Rookie");
+  EXPECT_EQ(Label("CurLvlText"), "1");
+  EXPECT_FALSE(Active("PrestigeBtn"));
+}
+
+TEST_F(XpScreenTest, RequiredXpShowsTheRestOnlyWithItsOption) {
+  struct Case {
+    bool option;
+    const char* shown;
+  };
+  for (Case c : {Case{false, "250 XP"}, Case{true, "210 XP"}}) {
+    SCOPED_TRACE(c.option);
+    XpManager::ResetClassState();
+    Saved(2, 40);
+    engine().BeginConstruction();
+    Object& page = engine().CreateObject("Page");
+    mrk_XPDisplayManager& display = BuildXpScreen({&page.transform(), {0, 0}, &page.transform(), false});
+    display.GetComponent<mrk_MeritBoardOptions>()->useRequiredXP = c.option;
+    engine().EndConstruction();
+    engine().Step(2);
+    EXPECT_EQ(display.reqXPText->text, c.shown);
+    EXPECT_FLOAT_EQ(display.xpProgressBar->value(), 40);
+    EXPECT_FLOAT_EQ(display.xpProgressBar->maxValue, 250);
+    Destroy(page);
+    engine().Step(1);
+  }
+}
+
+TEST_F(XpScreenTest, PrestigeAtTheTopRankStartsAgainWithPrestigeBadgesAndReopensRewards) {
+  Saved(3, 500);
+  Rewards({{"Ribbon", 2, 50}});
+  PlayerPrefs::SetInt("Ribbon", 1);
+  mrk_XPDisplayManager& display = Screen();
+  display.prestigeSounds = {std::make_shared<AudioClip>(), std::make_shared<AudioClip>()};
+  engine().Step(1);
+  ASSERT_TRUE(Active("PrestigeBtn"));
+
+  display.OpenPrestigePopup();
+  EXPECT_TRUE(Active("PrestigePopup"));
+  EXPECT_TRUE(display.filters->profile->depthOfField.enabled);
+  EXPECT_EQ(display.audioSource->oneShotCount(), 1);
+
+  display.EnterPrestigeMode();
+  EXPECT_EQ(display.audioSource->oneShotCount(), 2);
+  EXPECT_EQ(Int(Keys::Rank), 1);
+  EXPECT_EQ(Int(Keys::CurXP), 0);
+  EXPECT_EQ(Int(Keys::CareerXP), 0);
+  EXPECT_EQ(Int(Keys::CurPrestigeLvl), 1);
+  EXPECT_EQ(Int(Keys::InPrestigeMode), 1);
+  EXPECT_EQ(Int(Keys::CanPrestige), 0);
+  EXPECT_EQ(Int(Keys::NextPrestigeBadge), 2);
+  EXPECT_EQ(Str(Keys::RankIconPath), "Ranks/Prestiges");
+  EXPECT_EQ(Str(Keys::RankTitle), "Rookie");
+  EXPECT_EQ(Int("Ribbon"), 0);
+  EXPECT_FALSE(Active("PrestigeBtn"));
+  EXPECT_FALSE(Active("PrestigePopup"));
+  engine().Step(1);
+  EXPECT_FALSE(Active("PrestigeBtn"));
+}
+
+TEST_F(XpScreenTest, AtThePrestigeCapNeitherTheButtonNorTheNextBadgeShows) {
+  Saved(3, 500);
+  PlayerPrefs::SetInt(Keys::InPrestigeMode, 1);
+  PlayerPrefs::SetInt(Keys::CurPrestigeLvl, 10);
+  PlayerPrefs::SetInt(Keys::CanPrestige, 1);
+  PlayerPrefs::SetString(Keys::RankIconPath, "Ranks/Prestiges");
+  Screen();
+  engine().Step(2);
+  EXPECT_FALSE(Active("PrestigeBtn"));
+  EXPECT_FALSE(Active("NextRankBadgeObj"));
+  EXPECT_EQ(Int(Keys::CanPrestige), 0);
+}
+
+TEST_F(XpScreenTest, PressingPrestigeWhenItIsNotOfferedChangesNothing) {
+  Saved(2, 40);
+  mrk_XPDisplayManager& display = Screen();
+  display.OpenPrestigePopup();
+  display.EnterPrestigeMode();
+  EXPECT_EQ(Int(Keys::Rank), 2);
+  EXPECT_EQ(Int(Keys::CurXP), 40);
+  EXPECT_EQ(Int(Keys::CurPrestigeLvl), 0);
+  EXPECT_FALSE(Active("PrestigePopup"));
+}
+
+TEST_F(XpScreenTest, BarRefreshShowsTheSavedXpFromTheStore) {
+  Saved(2, 40);
+  mrk_XPDisplayManager& display = Screen();
+  PlayerPrefs::SetInt(Keys::CurXP, 120);  // won since the screen started
+  EXPECT_FLOAT_EQ(display.xpProgressBar->value(), 40);
+  display.UpdateXp();
+  Advance(0.5f);
+  EXPECT_FLOAT_EQ(display.xpProgressBar->value(), 120);
+}
+
+TEST_F(XpScreenTest, FloatingXpTextShowsAPlusAndGoesAfterTwoSeconds) {
+  engine().BeginConstruction();
+  engine().CreateObject("MainCamera").AddComponent<Camera>();
+  CreateCanvas(mrk_XPFeedManager::kCanvasName);
+  Object& enemy = engine().CreateObject("AiCar");
+  enemy.transform().SetPosition({0, 0, 20});
+  engine().EndConstruction();
+  mrk_XPFeedManager::Initialize();
+
+  mrk_XPFeedManager::CreateXPText("25", enemy.transform());
+  engine().Step(1);
+  auto* text = engine().FindObjectOfType<mrk_ShowXp>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->xpDisplayScore->text, "+25");
+  EXPECT_TRUE(
+      text->gameObject().transform().IsChildOf(engine().FindObject(mrk_XPFeedManager::kCanvasName)->transform()));
+  Advance(1.9f);
+  EXPECT_NE(engine().FindObjectOfType<mrk_ShowXp>(), nullptr);
+  Advance(0.2f);
+  EXPECT_EQ(engine().FindObjectOfType<mrk_ShowXp>(), nullptr);
+}
+
+}  // namespace
+}  // namespace tf
