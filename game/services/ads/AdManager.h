@@ -1,10 +1,15 @@
 #pragma once
 // The services object of the start-up scene. It lives for the whole run, decides when the menu
 // scene opens (after the one-time welcome gift on the first launch), counts launches and picks the
-// category document that carries the menu ad. Ad pacing and rotation grow on this class later.
+// category document that carries the menu ad. Every page announces itself here (RunActions): the
+// object loads interstitials and rewarded videos ahead of need, shows an interstitial a page's delay
+// later when that page has ads and the minimum interval has passed, takes the ad networks in turn,
+// routes each video's outcome, offers the rating or sharing pop-up after chosen levels and forwards
+// the leaderboard, toast and more-games requests to the services that carry them out.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +23,8 @@ struct Picture;
 class AdManager : public Component {
  public:
   enum class GameCategory : int32_t { Driving, Simulation, Action, Racing, Casual, Tapping, Match3, Other };
+  // The page kinds that announce themselves; the values number the ad switches of AdInPages.
+  enum class PageType : int32_t { Menu = 0, LvlSelection = 1, Upgrade = 2, InGame = 3, LC = 4, LF = 5, PreLF = 6 };
   enum class RewardType : int32_t { WelcomeGift = 0, Coins = 1, DoubleCoins = 2, Resume = 3, WatchVideoAgain = 4 };
   enum class RewardDescType : int32_t {
     WelcomeGift = 0,
@@ -28,18 +35,36 @@ class AdManager : public Component {
     Other = 5,
   };
 
+  // Told true when the video was watched to its reward.
+  using RewardVideoCallback = std::function<void(bool rewarded)>;
+
+  // Network numbers of the rotation lists; 0 is an empty slot.
+  static constexpr int32_t kNoNetwork = 0;
+  static constexpr int32_t kIronSource = 1;
+  static constexpr int32_t kAdmob = 2;
+  static constexpr int32_t kVela = 3;
+  // One rotation advance looks at most this many slots (one per network).
+  static constexpr int32_t kRotationSteps = 3;
+
   // Seconds the start-up waits for the menu-ad picture before it opens the menu anyway.
   static constexpr float kMenuFallbackDelay = 8.0f;
   static constexpr int kMenuBuildIndex = 1;
 
   Ref<Object> Loading;  // the full-screen loading overlay of the start-up scene
   GameCategory Game_Category = GameCategory::Other;
+  float menuAdDelay = 1.0f;  // seconds from opening the menu-ad page to the picture appearing
   bool IsMenuAdOpened = false;
+  float PopUpDelayTime = 1.0f;         // seconds from a level-complete announcement to its rating or sharing pop-up
+  int32_t AdIndexAtRAdsList = 0;       // position in RotationAdsList whose turn the next interstitial is
+  int32_t AdIndexAtVideoRAdsList = 0;  // position in RotationVideoAdsList whose turn the next video is
   int32_t SessionCount = 0;
   int32_t WelcomeGiftReward = 0;
+  int32_t RewardToWatchAnotherVideo = 0;  // coins for one more video from the coin pop-up
   std::array<int32_t, 6> AdInPages{1, 0, 0, 4, 0, 6};
   int32_t AdDelay = 90;
-  float LastAdShownTime = 0;
+  float LastAdShownTime = 0;                             // game clock of the last interstitial attempt
+  int32_t VideoRewardCoins = 0;                          // coins promised for the current coin video
+  RewardType VideoRewardType = RewardType::WelcomeGift;  // what the current coin video pays
   std::shared_ptr<Picture> menuAdImg;
   bool IsMenuLoaded = false;
   std::string MenuAdUrl;
@@ -72,6 +97,10 @@ class AdManager : public Component {
 
   static AdManager* instance;
 
+  RewardVideoCallback RewardSuccessEvent;  // receiver of the next video outcome, used once
+  int32_t RotationAdCheckCount = 0;        // steps taken by the current interstitial rotation advance
+  int32_t RotationVideoAdCheckCount = 0;   // steps taken by the current video rotation advance
+
   // The category document's file name, or empty for a value outside the known categories.
   static std::string CategoryDocumentName(GameCategory category);
 
@@ -86,16 +115,58 @@ class AdManager : public Component {
   // Opens the menu scene after waitTime seconds of game time, unless it was opened already.
   void OpenMenuScene(float waitTime, bool IsFromXml);
   void OnSceneLoaded(const SceneInfo& scene);
+  // A page came on screen: load ahead, schedule its interstitial, offer pop-ups, report results.
+  void RunActions(PageType CurrentPage, int32_t LvlNo, int32_t score);
+  // Prepares the next interstitial now, or half-way through what is left of the interval.
+  void RequestAd();
+  // Asks the network whose turn it is to load its interstitial.
+  void RequestAdWithDelay();
+  void RequestRewardVideo();
+  // Shows the interstitial of the network whose turn it is, once the interval has passed.
+  void ShowAd();
   // Places both ad rotations at their first network.
   void SetInitialAdIndex();
+  void setNextInterstitialAdIndex();
+  void setNextVideoAdIndex();
+  // A rewarded video that pays `coins` through the coin rewards.
+  void ShowRewardVideo(int32_t coins, RewardType type);
+  // A rewarded video whose outcome goes to SuccessCallback, once.
+  void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+  // The outcome of a finished or closed video, from the ad networks.
+  void VideoWatchedSuccessfully(bool isRewarded);
+  // Schedules the rating or else the sharing pop-up after a completed level; true when it did.
+  bool CheckAndDisplayPopUp(int32_t LvlNo);
   // True while the device reports a carrier-data or a local-area network connection.
   bool isWifi_OR_Data_Availble() const;
+
+  // Requests carried out by other services.
+  void ShowToast(const std::string& msg);
+  void SubmitScore(int32_t score);
+  void UnlockAchievements(int32_t LvlNo);
+  void ShowLeaderBoards();
+  void ShowAchievements();
+  void ShowRatePopUp();
+  void ShowSharePopUp();
+  void ShowMoreGames();
+  void ShowLCMoreGames();
+  void HideLCMoreGames();
+  void ShowSocialBtns();
+  void HideSocialBtns();
+
+  static const char* PageName(PageType page);
+  // Clears the published instance (a fresh process, for tests).
+  static void ResetClassState() { instance = nullptr; }
 
  private:
   Routine OpenMenuSceneAfter(float waitTime, bool IsFromXml);
   void SetLoadingOverlay(bool shown);
   void CountSession();
   void SelectCategoryDocument();
+  bool SlotOn(size_t slot) const;
+  void ScheduleShowAd(float delay);
+  void ShowInterstitialOfNetwork(int32_t network);
+  void ShowVideoOfVideoTurn();
+  static void AdvanceRotation(const std::vector<int32_t>& list, int32_t& index, int32_t& checkCount);
 
   bool sceneLoadedSubscribed_ = false;
   bool sceneLoadedRegistered_ = false;

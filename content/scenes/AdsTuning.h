@@ -1,0 +1,35 @@
+#pragma once
+// The tuning of the ad pacing and of the ad networks, read from content/data/services/ads.txt: the
+// page delays the start-up scene gives the services object, and the networks' ids and keys, which
+// are settings of the build. A missing file or a bad line keeps the default.
+
+#include <string>
+
+namespace tf {
+
+class AdController;
+class AdManager;
+
+struct AdsTuning {
+  float LcAdDelay = 1.5f;
+  float LfAdDelay = 1.5f;
+  float PreLfAdDelay = 0.5f;
+  float LsAdDelay = 0.5f;
+  float PopUpDelayTime = 1.0f;
+  std::string AdmobAdUnitID;
+  std::string AdmobRewardID;
+  std::string VelaGameID;
+  std::string VelaPlacementId = "rewardedVideo";
+  std::string IronSourceID;
+
+  static constexpr const char* kResourcePath = "services/ads";
+
+  static AdsTuning Load();
+  // Reads "name = value" lines; `source` names the text in log lines (never a value: some are keys).
+  static AdsTuning Parse(const std::string& text, const std::string& source);
+
+  void ApplyTo(AdManager& ads) const;
+  void ApplyTo(AdController& adapter) const;
+};
+
+}  // namespace tf

@@ -1,0 +1,46 @@
+// The ad tuning file: page delays and network ids as settings, with bad lines kept at their default.
+#include "content/scenes/AdsTuning.h"
+
+#include <gtest/gtest.h>
+
+#include "game/services/ads/AdController.h"
+#include "game/services/ads/AdManager.h"
+#include "support/EngineFixture.h"
+
+namespace tf {
+namespace {
+
+using AdsTuningTest = testing::EngineFixture;
+
+TEST_F(AdsTuningTest, TheShippedFileSetsTheDelaysAndIds) {
+  AdsTuning tuning = AdsTuning::Load();
+  EXPECT_FALSE(Log::Contains("ads tuning"));
+  EXPECT_FALSE(Log::Contains("the default is kept"));
+  EXPECT_EQ(tuning.IronSourceID.size(), 8u);
+  EXPECT_EQ(tuning.VelaPlacementId, "rewardedVideo");
+  EXPECT_GT(tuning.LcAdDelay, 0.0f);
+}
+
+TEST_F(AdsTuningTest, BadLinesKeepTheirDefaultAndNoValueReachesTheLog) {
+  AdsTuning tuning = AdsTuning::Parse(
+      "LcAdDelay = soon\nLfAdDelay = -2\nLsAdDelay = 0.25\nIronSourceID = 1a2b3c4d\nnonsense\nColour = red\n", "t");
+  EXPECT_FLOAT_EQ(tuning.LcAdDelay, AdsTuning{}.LcAdDelay);
+  EXPECT_FLOAT_EQ(tuning.LfAdDelay, AdsTuning{}.LfAdDelay);
+  EXPECT_FLOAT_EQ(tuning.LsAdDelay, 0.25f);
+  EXPECT_EQ(tuning.IronSourceID, "1a2b3c4d");
+  EXPECT_TRUE(Log::Contains("t:1: LcAdDelay is not a number of seconds"));
+  EXPECT_TRUE(Log::Contains("t:5: not a \"name = value\" line"));
+  EXPECT_TRUE(Log::Contains("t:6: unknown setting \"Colour\""));
+  EXPECT_FALSE(Log::Contains("1a2b3c4d"));
+
+  Object& object = engine().CreateObject("services");
+  AdController& adapter = object.AddComponent<AdController>();
+  AdManager& ads = object.AddComponent<AdManager>();
+  tuning.ApplyTo(adapter);
+  tuning.ApplyTo(ads);
+  EXPECT_EQ(adapter.IronSourceID, "1a2b3c4d");
+  EXPECT_FLOAT_EQ(ads.LsAdDelay, 0.25f);
+}
+
+}  // namespace
+}  // namespace tf
