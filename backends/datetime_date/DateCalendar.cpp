@@ -1,0 +1,72 @@
+#include "backends/datetime_date/DateCalendar.h"
+
+#include <date/date.h>
+#include <date/tz.h>
+
+#include <chrono>
+#include <exception>
+#include <sstream>
+
+#include "platform/engine.h"
+
+namespace tf {
+namespace {
+
+using Seconds = std::chrono::seconds;
+using SysSeconds = date::sys_time<Seconds>;
+
+constexpr const char* kLocalPattern = "%Y-%m-%d %H:%M:%S %z";
+
+SysSeconds ToSys(DateTime moment) { return SysSeconds{Seconds{moment.unixSeconds}}; }
+DateTime FromSys(SysSeconds time) { return DateTime{time.time_since_epoch().count()}; }
+
+const date::time_zone* FindZone(const std::string& zoneName) {
+  try {
+    if (!zoneName.empty()) return date::locate_zone(zoneName);
+    return date::current_zone();
+  } catch (const std::exception& error) {
+    Log::Warning("time zone \"" + zoneName + "\" not found (" + error.what() + "); using universal time");
+    return nullptr;
+  }
+}
+
+class DateCalendar final : public Calendar {
+ public:
+  explicit DateCalendar(const date::time_zone* zone) : zone_(zone) {}
+
+  std::string FormatLocal(DateTime moment) const override {
+    if (zone_ == nullptr) return date::format(kLocalPattern, ToSys(moment));
+    return date::format(kLocalPattern, date::make_zoned(zone_, ToSys(moment)));
+  }
+
+  // The offset written with the wall time makes the text one moment, whatever zone reads it.
+  std::optional<DateTime> ParseLocal(const std::string& text) const override {
+    std::istringstream in(text);
+    SysSeconds moment;
+    in >> date::parse(kLocalPattern, moment);
+    if (in.fail()) return std::nullopt;
+    in >> std::ws;
+    if (!in.eof()) return std::nullopt;  // trailing text: not a time we wrote
+    return FromSys(moment);
+  }
+
+  std::string FormatUniversalLong(DateTime moment) const override {
+    return date::format("%A, %d %B %Y %H:%M:%S UTC", ToSys(moment));
+  }
+
+ protected:
+  DateTime SystemNow() const override {
+    return FromSys(std::chrono::time_point_cast<Seconds>(std::chrono::system_clock::now()));
+  }
+
+ private:
+  const date::time_zone* zone_;
+};
+
+}  // namespace
+
+std::unique_ptr<Calendar> MakeDateCalendar(const std::string& zoneName) {
+  return std::make_unique<DateCalendar>(FindZone(zoneName));
+}
+
+}  // namespace tf

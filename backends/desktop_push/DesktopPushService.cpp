@@ -1,0 +1,70 @@
+#include "backends/desktop_push/DesktopPushService.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace tf {
+namespace {
+
+constexpr const char* kDesktopUserId = "desktop-player";
+constexpr const char* kDesktopPushToken = "desktop-token";
+
+class DesktopPushService final : public PushService {
+ public:
+  const char* name() const override { return "desktop stand-in"; }
+
+  void SetLogLevel(LogLevel, LogLevel) override {}
+
+  void StartInit(const std::string&, PushHandlers handlers) override {
+    handlers_ = std::move(handlers);
+    started_ = true;
+    Log::Info("push (desktop stand-in): started; notifications are accepted but never delivered");
+  }
+
+  void SetInFocusDisplayType(OSInFocusDisplayOption) override {}
+
+  OSPermissionSubscriptionState GetPermissionSubscriptionState() const override {
+    return OSPermissionSubscriptionState{started_, started_ ? kDesktopUserId : ""};
+  }
+
+  void IdsAvailable(IdsCallback callback) override {
+    HandBack([callback = std::move(callback)] { callback(kDesktopUserId, std::string(kDesktopPushToken)); });
+  }
+
+  void PostNotification(const PushNotificationRequest& request, std::function<void()> onSuccess,
+                        std::function<void(const std::string&)>) override {
+    Log::Info("push (desktop stand-in): notification queued for " + request.send_after +
+              (request.data ? " with data" : ""));
+    HandBack(std::move(onSuccess));
+  }
+
+  void ClearOneSignalNotifications() override {}
+
+  // The hand-back point: answers queued since the last frame run here, on the game thread.
+  void OnInput() override {
+    std::vector<std::function<void()>> due;
+    {
+      std::lock_guard lock(mutex_);
+      due.swap(pending_);
+    }
+    for (auto& answer : due) answer();
+  }
+
+ private:
+  void HandBack(std::function<void()> answer) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(answer));
+  }
+
+  PushHandlers handlers_;
+  bool started_ = false;
+  std::mutex mutex_;
+  std::vector<std::function<void()>> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<PushService> MakeDesktopPushService() { return std::make_unique<DesktopPushService>(); }
+
+}  // namespace tf

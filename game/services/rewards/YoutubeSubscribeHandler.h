@@ -1,0 +1,18 @@
+#pragma once
+// Opens the maker's YouTube channel for its subscribe bonus when the button on this object is clicked.
+
+#include <cstdint>
+
+#include "platform/engine.h"
+
+namespace tf {
+
+class YoutubeSubscribeHandler : public Component {
+ public:
+  int32_t RewardCoins = 0;  // paid on every click: only the social panel offers a network once
+
+  void Awake() override;
+  void BuyClicked();
+};
+
+}  // namespace tf
