@@ -1,5 +1,9 @@
 #include "game/services/crosspromo/MenuAdPage.h"
 
+#include "game/services/ads/AdManager.h"
+#include "game/services/crosspromo/PromoLinks.h"
+#include "platform/tween.h"
+
 namespace tf {
 
 MenuAdPage* MenuAdPage::instance = nullptr;
@@ -15,9 +19,38 @@ void MenuAdPage::OnDestroy() {
 
 void MenuAdPage::Open() {
   Log::Info("------- menu ad page open");
-  gameObject().SetActive(true);
+  float delay = AdManager::instance != nullptr ? AdManager::instance->menuAdDelay : 1.0f;
+  Invoke(&MenuAdPage::showMenuAd, delay);
 }
 
-void MenuAdPage::SetMenuAdTexture() { Log::Info("------- menu ad picture set"); }
+void MenuAdPage::showMenuAd() {
+  gameObject().SetActive(true);
+  if (MenuAdImg) {
+    // The picture fades in on real time, so a paused game does not hold it back.
+    MenuAdImg->color.a = 0;
+    Tween::Fade(MenuAdImg->gameObject(), 1.0f, kFadeSeconds).SetUseRealTime();
+  }
+  if (CloseBtn) {
+    Tween::Cancel(*CloseBtn);
+    CloseBtn->transform().SetLocalScale(Vector3::one());
+    Tween::ScaleFrom(*CloseBtn, Vector3{0, 0, 1}, kCloseBtnSeconds).SetDelay(kCloseBtnDelay).SetEase(Ease::Spring);
+  }
+}
+
+void MenuAdPage::MenuAdClick() {
+  std::string link = AdManager::instance != nullptr ? AdManager::instance->MenuAdLinkTo : "";
+  Log::Info("------- menu ad link " + link);
+  PromoLinks::OpenWebLink(link, "menu ad link");
+  Close();
+}
+
+void MenuAdPage::Close() {
+  CancelInvoke(&MenuAdPage::showMenuAd);
+  gameObject().SetActive(false);
+}
+
+void MenuAdPage::SetMenuAdTexture() {
+  if (MenuAdImg && AdManager::instance != nullptr) MenuAdImg->texture = AdManager::instance->menuAdImg;
+}
 
 }  // namespace tf

@@ -1,9 +1,130 @@
 #include "game/services/crosspromo/WebViewController.h"
 
-#include "platform/engine.h"
+#include "game/services/ads/AdManager.h"
+#include "game/services/crosspromo/PromoLinks.h"
+#include "platform/device.h"
+#include "platform/webview.h"
 
 namespace tf {
 
-void WebViewController::ShowMoreGames() { Log::Info("---- ShowMoreGames: more-games page not connected yet"); }
+WebViewController* WebViewController::instance = nullptr;
+
+WebViewActivity* WebViewController::Activity() {
+  WebViewActivity* activity = Engine::Current().Service<WebViewActivity>();
+  if (activity == nullptr) Log::Warning("------- no web view on this device");
+  return activity;
+}
+
+std::string WebViewController::ExitLink() {
+  return AdManager::instance != nullptr ? AdManager::instance->ExitLink : "";
+}
+
+std::string WebViewController::MgLink() { return AdManager::instance != nullptr ? AdManager::instance->MgLink : ""; }
+
+bool WebViewController::HasExitPage() {
+  WebViewActivity* activity = Engine::Current().Service<WebViewActivity>();
+  return activity != nullptr && activity->canShowPages() && PromoLinks::IsWebLink(ExitLink());
+}
+
+void WebViewController::Awake() {
+  instance = this;
+  WebViewActivity* activity = Activity();
+  if (activity == nullptr) return;
+  Ref<WebViewController> self = this;
+  activity->SetMessageReceiver([self](const std::string& message, const std::string& argument) {
+    if (WebViewController* controller = self.get()) controller->OnMessage(message, argument);
+  });
+}
+
+void WebViewController::Start() {
+  if (WebViewActivity* activity = Activity()) activity->SetToastObj();
+}
+
+void WebViewController::OnDestroy() {
+  if (instance != this) return;
+  instance = nullptr;
+  if (WebViewActivity* activity = Engine::Current().Service<WebViewActivity>()) activity->SetMessageReceiver(nullptr);
+}
+
+void WebViewController::OnMessage(const std::string& message, const std::string& argument) {
+  if (message == "OpenLink") {
+    OpenLink(argument);
+  } else if (message == "ExitApp") {
+    ExitApp(argument);
+  } else if (message == "velahideWebView") {
+    velahideWebView(argument);
+  } else {
+    Log::Warning("------- web view sent an unknown message; ignored");
+  }
+}
+
+void WebViewController::ShowToastMsg(const std::string& msg) {
+  if (WebViewActivity* activity = Activity()) activity->ShowToastMessage(msg);
+}
+
+void WebViewController::LoadDummyUrls() {
+  WebViewActivity* activity = Activity();
+  if (activity == nullptr) return;
+  if (PromoLinks::IsWebLink(ExitLink())) activity->LoadDummyExitView(ExitLink());
+  if (PromoLinks::IsWebLink(MgLink())) activity->LoadDummyMoreGamesView(MgLink());
+}
+
+void WebViewController::ShowMoreGames() {
+  Log::Info("------- ShowMoreGames");
+  if (!PromoLinks::IsWebLink(MgLink())) {
+    Log::Warning("------- no more-games page configured; nothing is shown");
+    return;
+  }
+  WebViewActivity* activity = Activity();
+  if (activity == nullptr) return;
+  // Where the page opens outside the game (a browser), Back has no page of ours to hide.
+  showWebView = activity->canShowPages();
+  activity->showMoreGamesView(MgLink(), Device::identifier());
+}
+
+void WebViewController::BackPressedAction() {
+  WebViewActivity* activity = Activity();
+  if (activity == nullptr) return;
+  if (showWebView) {
+    activity->hideWebView();
+    showWebView = false;
+  } else if (showExitView) {
+    activity->hideWebView();
+    showExitView = false;
+  } else if (HasExitPage()) {
+    activity->showExitView(ExitLink(), Device::identifier());
+    showExitView = true;
+  }
+}
+
+void WebViewController::FBShare(const std::string& link) {
+  if (!PromoLinks::IsWebLink(link)) {
+    Log::Warning("------- share link is not a web address; nothing is shared");
+    return;
+  }
+  if (WebViewActivity* activity = Activity()) activity->FBShare(link);
+}
+
+void WebViewController::ShareIt(int32_t descType) {
+  if (WebViewActivity* activity = Activity()) activity->shareIt(descType);
+}
+
+void WebViewController::OpenLink(const std::string& str) {
+  if (!PromoLinks::IsPackageId(str)) {
+    Log::Warning("------- web view asked to open a store listing for a malformed app id; ignored");
+    return;
+  }
+  Device::OpenURL(PromoLinks::StoreListing(str));
+}
+
+void WebViewController::ExitApp(const std::string&) {
+  Log::Info("------- exit from the web view");
+  Device::Quit();
+}
+
+void WebViewController::velahideWebView(const std::string&) {
+  showWebView = false;
+  showExitView = false;
+}
 
 }  // namespace tf

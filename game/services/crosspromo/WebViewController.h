@@ -1,14 +1,50 @@
 #pragma once
-// Stand-in for the bridge to the web-view pages (more games, exit page): until the bridge exists,
-// a request only logs which page was asked for.
+// The bridge to the web-view activity that shows the more-games page and the exit page over the
+// game, toasts and the share actions; the activity's messages come back here. It lives on a
+// long-lived object from start-up on.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine.h"
 
 namespace tf {
 
-class WebViewController {
- public:
-  WebViewController() = delete;
+class WebViewActivity;
 
-  static void ShowMoreGames();
+class WebViewController : public Component {
+ public:
+  bool showWebView = false;   // the more-games page is on screen
+  bool showExitView = false;  // the exit page is on screen
+
+  static WebViewController* instance;
+  static void ResetClassState() { instance = nullptr; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ShowToastMsg(const std::string& msg);
+  // Preloads the exit and more-games pages once the configuration has named them.
+  void LoadDummyUrls();
+  void ShowMoreGames();
+  // The Back key, when the web pages handle it: hides a page that shows, else shows the exit page.
+  void BackPressedAction();
+  // True when the configuration names an exit page that can be shown.
+  static bool HasExitPage();
+  void FBShare(const std::string& link);
+  void ShareIt(int32_t descType);
+
+  // The activity's messages.
+  void OpenLink(const std::string& str);
+  void ExitApp(const std::string& str);
+  void velahideWebView(const std::string& str);
+
+ private:
+  static WebViewActivity* Activity();
+  static std::string ExitLink();
+  static std::string MgLink();
+  void OnMessage(const std::string& message, const std::string& argument);
 };
 
 }  // namespace tf

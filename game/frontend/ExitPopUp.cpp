@@ -1,0 +1,84 @@
+#include "game/frontend/ExitPopUp.h"
+
+#include "game/services/ads/AdManager.h"
+#include "game/services/crosspromo/WebViewController.h"
+#include "game/startup/PageSlideIn.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/tween.h"
+
+namespace tf {
+namespace {
+
+void ScaleButtonIn(Object& button, float delay) {
+  Tween::Cancel(button);
+  button.transform().SetLocalScale(Vector3::one());
+  Tween::ScaleFrom(button, Vector3{0, 0, 1}, ExitPopUp::kButtonSeconds).SetDelay(delay).SetEase(Ease::Spring);
+}
+
+}  // namespace
+
+ExitPopUp* ExitPopUp::instance = nullptr;
+
+void ExitPopUp::Awake() {
+  instance = this;
+  isNativeExtiOpened = false;
+  if (ExitInNoNet) ExitInNoNet->SetActive(false);
+}
+
+void ExitPopUp::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void ExitPopUp::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) BackPressed();
+}
+
+bool ExitPopUp::WebPagesTakeTheKey() {
+  bool online = AdManager::instance != nullptr && AdManager::instance->isWifi_OR_Data_Availble();
+  WebViewController* web = WebViewController::instance;
+  return online || (web != nullptr && (web->showWebView || web->showExitView));
+}
+
+void ExitPopUp::BackPressed() {
+  if (!WebPagesTakeTheKey()) {
+    ToggleNative();
+    return;
+  }
+  if (isNativeExtiOpened) {
+    CloseNative();
+  } else if (WebViewController* web = WebViewController::instance;
+             web != nullptr && (web->showWebView || web->showExitView || WebViewController::HasExitPage())) {
+    // A web page on screen is hidden by the key even without an exit page of its own.
+    web->BackPressedAction();
+  } else {
+    OpenNative();
+  }
+}
+
+void ExitPopUp::ToggleNative() {
+  if (isNativeExtiOpened) {
+    CloseNative();
+  } else {
+    OpenNative();
+  }
+}
+
+void ExitPopUp::OpenNative() {
+  if (ExitInNoNet) ExitInNoNet->SetActive(true);
+  if (PopUp) SlideInPage(*PopUp);
+  if (YesBtn) ScaleButtonIn(*YesBtn, kYesDelay);
+  if (NoBtn) ScaleButtonIn(*NoBtn, kNoDelay);
+  isNativeExtiOpened = true;
+}
+
+void ExitPopUp::CloseNative() {
+  if (ExitInNoNet) ExitInNoNet->SetActive(false);
+  isNativeExtiOpened = false;
+}
+
+void ExitPopUp::YesClick() { Device::Quit(); }
+
+void ExitPopUp::NoClick() { CloseNative(); }
+
+}  // namespace tf
