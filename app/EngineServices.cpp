@@ -1,6 +1,13 @@
 #include "app/EngineServices.h"
 
 #include "backends/audio_sdl/SdlAudioBackend.h"
+#include "backends/datetime_date/DateCalendar.h"
+#include "backends/desktop_ads/DesktopAdNetworks.h"
+#include "backends/desktop_playgames/DesktopPlayGames.h"
+#include "backends/desktop_push/DesktopPushService.h"
+#include "backends/desktop_social/DesktopFacebookSdk.h"
+#include "backends/desktop_webview/DesktopWebView.h"
+#include "backends/device_desktop/DesktopDevice.h"
 #include "backends/http_curl/CurlHttpDownloader.h"
 #include "backends/navigation_detour/DetourNavigation.h"
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
@@ -14,6 +21,8 @@ namespace tf {
 void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   // The window and its drawing, at 1280x720; headless runs have neither.
   if (options.windowed) DesktopWindow::Install(engine);
+  // Links open in the browser only for a player at a window; headless runs and tests record them.
+  if (options.windowed) engine.SetService<DesktopDevice>(std::make_unique<DesktopDevice>());
   // Sound: the mixer when a window is open, else (or when the device will not open) silence.
   std::unique_ptr<AudioBackend> audio = options.windowed ? OpenSdlAudioBackend() : nullptr;
   engine.SetService<AudioBackend>(audio ? std::move(audio) : MakeNullAudioBackend());
@@ -23,6 +32,18 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   // Configuration documents and their pictures: real downloads (headless too) and their parser.
   engine.SetService<HttpDownloader>(MakeCurlHttpDownloader());
   engine.SetService<XmlParser>(MakePugiXmlParser());
+  // Ad networks: none serves a desktop; the stand-in has every ad in stock and counts videos watched.
+  engine.SetService<AdNetworks>(MakeDesktopAdNetworks());
+  // Wall-clock dates for the reward notifications, in the device's time zone.
+  engine.SetService<Calendar>(MakeDateCalendar());
+  // Push and social SDKs: a desktop has neither. The push stand-in accepts reminders and logs when
+  // each would be delivered; the social stand-in opens shared links in the browser.
+  engine.SetService<PushService>(MakeDesktopPushService());
+  engine.SetService<FacebookSdk>(MakeDesktopFacebookSdk());
+  // Leaderboards and web pages: a desktop has neither. The leaderboard stand-in signs in a local
+  // player and logs the reports; the web-view stand-in opens pages in the system browser.
+  engine.SetService<PlayGamesPlatform>(MakeDesktopPlayGames());
+  engine.SetService<WebViewActivity>(MakeDesktopWebView());
 }
 
 }  // namespace tf

@@ -15,6 +15,11 @@ class GameManager;
 
 // Where the player's tank starts, at the south end of every arena, facing north.
 inline constexpr Vector3 kPlayerStart{0, 0, -45};
+// The height of an enemy tank's centre when it stands on the ground; spawn points sit there so that
+// replacements do not start half sunk into the floor.
+inline constexpr float kEnemyRideHeight = 0.65f;
+// Rocket crates drop in from this height above their markers.
+inline constexpr float kCrateDropHeight = 12;
 
 // One of the garage's tanks as the player drives it; built inactive, the match controller
 // activates the chosen one.
@@ -23,6 +28,12 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
 Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation,
                        Transform* parent, int variant);
 ObjectTemplate EnemyTankTemplate(int variant);
+// The rocket an enemy tank fires.
+ObjectTemplate EnemyRocketTemplate();
+// The crate that drops in with rockets, and a shield crate standing on the ground at `position`
+// (x and z used).
+ObjectTemplate RocketCrateTemplate();
+Object& BuildShieldCrate(Engine& engine, Vector3 position, Transform* parent);
 // A short burst where a shot lands.
 ObjectTemplate ExplosionTemplate();
 
@@ -33,5 +44,7 @@ Object& BuildTheme(Engine& engine, int number, Transform* parent);
 
 // The HUD, the notices and the pages, wired to the match controller.
 void BuildBattleHud(Engine& engine, GameManager& match);
+// The XP session, banner and floating texts, and the result pages' contents; after the HUD.
+void BuildBattleResults(Engine& engine, GameManager& match);
 
 }  // namespace tf

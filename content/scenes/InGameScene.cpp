@@ -1,7 +1,9 @@
-// The battle scene "InGame": the match controller, music, light and follow camera, the fifteen
-// player tanks, the twenty level set-ups with their arenas and enemies, the four themes and the HUD.
+// The battle scene "InGame": the match controller, music and sounds, light and follow camera, the
+// fifteen player tanks, the twenty level set-ups with their arenas, enemies and crates, the four
+// themes and the HUD with its minimap.
 // Tank and level tuning come from the "tanks" and "levels" data files.
 #include "content/scenes/BattleBuilders.h"
+#include "content/scenes/RewardPages.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneWidgets.h"
 #include "game/battle/BattleCamera.h"
@@ -23,6 +25,8 @@ void BuildAudio(Engine& engine) {
                       &CreateSoundObject("LevelCompleteMusic", &root.transform(), "audio/music_level_complete", false),
                       &CreateSoundObject("LevelFailedMusic", &root.transform(), "audio/music_level_failed", false)};
   audio.soundArray = {&CreateSoundObject("ClickSound", &root.transform(), "audio/click", false)};
+  // Crates look their pick-up sound up by this name.
+  CreateSoundObject("pickUpSound", &root.transform(), "audio/click", false);
 }
 
 Camera& BuildCamera(Engine& engine) {
@@ -63,11 +67,13 @@ void BuildInGameScene(Engine& engine) {
   for (int t = 1; t <= 4; ++t) match.themes.push_back(&BuildTheme(engine, t, &themes.transform()));
 
   BuildBattleHud(engine, match);
+  BuildBattleResults(engine, match);
   // Every tank's boost shows on the HUD's boost bar.
   if (Hud* hud = match.HudComponent()) {
     for (const Ref<Object>& tank : match.playerCars) tank->GetComponent<VehicleController>()->nosBar = hud->nosBar;
   }
   engine.CreateObject("KeyboardFireInput").AddComponent<KeyboardFireInput>();
+  BuildBattleRewardPages(engine);
 }
 
 }  // namespace tf

@@ -31,6 +31,8 @@ struct MenuViews {
 
 MenuViews BuildMenuViews(const std::vector<GarageTank>& tanks);
 Object& BuildLevelSelectionPage(Transform* canvas, const MenuViews& views, MenuManager& menu);
+// The XP screen on the main menu page and the rank rewards that battles draw on.
+void BuildMenuXpPage(Transform* mainMenuPage);
 Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::vector<GarageTank>& tanks,
                         MenuManager& menu);
 

@@ -1,6 +1,8 @@
 // The menu scene: its music and click sound, the 3D views behind the pages, and the four pages run
 // by the page controller (main menu, settings, level selection, garage).
 #include "content/scenes/MenuParts.h"
+#include "content/scenes/PopUpPages.h"
+#include "content/scenes/RewardPages.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneWidgets.h"
 #include "game/frontend/AudioManager.h"
@@ -85,6 +87,8 @@ void BuildMenuScene(Engine& engine) {
   Object& settings = BuildSettingsPage(c, menu);
   Slider& volume = *settings.transform().Find("SettingsPanel/VolumeSlider")->gameObject().GetComponent<Slider>();
   Object& mainMenu = BuildMainMenuPage(c, menu, volume);
+  BuildMenuXpPage(&mainMenu.transform());
+  BuildMainMenuRewards(mainMenu);
   menu.allPages = {&mainMenu, &settings, &BuildLevelSelectionPage(c, views, menu),
                    &BuildGaragePage(c, views, tanks, menu)};
   for (const Ref<Object>& page : menu.allPages) page->SetActive(false);
@@ -94,6 +98,7 @@ void BuildMenuScene(Engine& engine) {
   menu.menuSet = views.menuSet;
   menu.levelSelectionIcons = views.levelSelectionIcons;
   menu.audioObject = &audio;
+  BuildMenuPopUps(engine);
 }
 
 }  // namespace tf

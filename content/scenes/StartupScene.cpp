@@ -1,11 +1,14 @@
 // The start-up scene: the services that live for the whole run and the pages they open before the
 // menu exists. Everything here but the scene's own root objects survives every later scene load.
+#include "content/scenes/AdsTuning.h"
+#include "content/scenes/PopUpPages.h"
+#include "content/scenes/RewardPages.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneWidgets.h"
 #include "content/scenes/ServicesTuning.h"
+#include "game/services/ads/AdController.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/XMLReader.h"
-#include "game/services/crosspromo/MenuAdPage.h"
 #include "game/services/notifications/NotificationController.h"
 #include "game/services/rewards/CallbacksController.h"
 #include "game/startup/FullScreenController.h"
@@ -37,6 +40,7 @@ void BuildServices(Engine& engine, const ServicesTuning& tuning) {
   ads.WelcomeGiftReward = tuning.WelcomeGiftReward;
   ads.DocumentServerUrl = tuning.DocumentServerUrl;
   ads.AllCommonUrl = tuning.AllCommonUrl();
+  AdsTuning::Load().ApplyTo(ads);
 }
 
 void BuildPersistentService(Engine& engine, const std::string& name, auto addComponent) {
@@ -61,27 +65,21 @@ void BuildWelcomeGiftPage(const ServicesTuning& tuning) {
   gift.Desc = &desc;
 }
 
-void BuildMenuAdPage() {
-  Object& page = CreateCanvas("MenuAdPage", 60);
-  page.AddComponent<PersistentObject>();
-  CreateFullScreenImage("Dim", &page.transform(), kDimColor);
-  CreateUiObject("MenuAdImg", &page.transform(), {0, 0}, {900, 506}).AddComponent<RawImage>();
-  page.AddComponent<MenuAdPage>();
-}
-
 }  // namespace
 
 void BuildStartupScene(Engine& engine) {
   ServicesTuning tuning = ServicesTuning::Load();
   BuildServices(engine, tuning);
+  BuildPersistentService(engine, "AdController",
+                         [](Object& o) { AdsTuning::Load().ApplyTo(o.AddComponent<AdController>()); });
   BuildPersistentService(engine, "XMLReader", [](Object& o) { o.AddComponent<XMLReader>(); });
   BuildPersistentService(engine, "CallbacksController", [](Object& o) { o.AddComponent<CallbacksController>(); });
-  BuildPersistentService(engine, "NotificationController",
-                         [](Object& o) { o.AddComponent<NotificationController>(); });
+  BuildPersistentService(engine, "NotificationController", [](Object& o) { o.AddComponent<NotificationController>(); });
   // Persistent too, so that the toggle's second half runs even when the menu opens within a second.
   BuildPersistentService(engine, "FullScreenController", [](Object& o) { o.AddComponent<FullScreenController>(); });
   BuildWelcomeGiftPage(tuning);
-  BuildMenuAdPage();
+  BuildPopUpServices(engine);
+  BuildRewardServices(engine);
 }
 
 }  // namespace tf

@@ -9,8 +9,6 @@
 #include "game/battle/PlayerShield.h"
 #include "game/frontend/AudioManager.h"
 #include "game/services/ads/AdManager.h"
-#include "game/services/ads/AdPageActions.h"
-#include "game/services/ads/AdRewardVideo.h"
 #include "game/startup/Loading.h"
 #include "game/state/GameData.h"
 #include "platform/audio.h"
@@ -68,7 +66,7 @@ int32_t GameManager::RandomRange(int32_t low, int32_t high) {
 void GameManager::Start() {
   hasShownPreLf = false;
   int32_t level = GameData::GetSelectedLevel();
-  if (AdManager::instance != nullptr) AdPageActions::RunActions(AdPageActions::PageType::InGame, level, 0);
+  if (AdManager::instance != nullptr) AdManager::instance->RunActions(AdManager::PageType::InGame, level, 0);
   audioObject = gameObject().engine().FindObjectOfType<AudioManager>();
   if (audioObject) audioObject->PlayMusic(kBattleMusic);
   ShowControls(false);
@@ -180,8 +178,12 @@ void GameManager::CallLfDelay() {
 
 void GameManager::ContinueGameAfterVideo() {
   Log::Info("continue requested: rewarded video");
+  if (AdManager::instance == nullptr) {
+    Log::Warning("no services object: no video, so no continue");
+    return;
+  }
   Ref<GameManager> self = this;  // the video may end after the battle scene is gone
-  AdRewardVideo::ShowRewardVideoWithCallback([self](bool rewarded) {
+  AdManager::instance->ShowRewardVideoWithCallback([self](bool rewarded) {
     GameManager* match = self.get();
     if (!rewarded || match == nullptr) return;
     // A continue only revives a tank waiting on the offer; once the level has ended there is none.

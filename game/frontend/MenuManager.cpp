@@ -2,9 +2,6 @@
 
 #include "game/frontend/AudioManager.h"
 #include "game/services/ads/AdManager.h"
-#include "game/services/ads/AdPageActions.h"
-#include "game/services/crosspromo/WebViewController.h"
-#include "game/services/leaderboards/PlayServicesController.h"
 #include "game/state/GameData.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
@@ -14,9 +11,9 @@ namespace {
 
 // Ads are paced by the services object of the start-up scene; a menu opened without it (tests,
 // tools) still changes pages and only skips the announcement.
-void Announce(AdPageActions::PageType page) {
+void Announce(AdManager::PageType page) {
   if (AdManager::instance == nullptr) return;
-  AdPageActions::RunActions(page, GameData::GetSelectedLevel(), 0);
+  AdManager::instance->RunActions(page, GameData::GetSelectedLevel(), 0);
 }
 
 }  // namespace
@@ -80,7 +77,7 @@ void MenuManager::ShowMenu() {
   SetActive(menuSet, false);
   SetActive(levelSelectionCamera, false);
   SetActive(garageCamera, false);
-  Announce(AdPageActions::PageType::Menu);
+  Announce(AdManager::PageType::Menu);
 }
 
 void MenuManager::ShowSettings() {
@@ -96,7 +93,7 @@ void MenuManager::ShowLevelSelection() {
   SetActive(garageCamera, false);
   ShowPage(kLevelSelectionPage);
   if (audioObject) audioObject->PlayMusic(kMenuMusic);
-  Announce(AdPageActions::PageType::LvlSelection);
+  Announce(AdManager::PageType::LvlSelection);
 }
 
 void MenuManager::ShowGarage() {
@@ -106,20 +103,20 @@ void MenuManager::ShowGarage() {
   SetActive(levelSelectionCamera, false);
   SetActive(garageCamera, true);
   ShowPage(kGaragePage);
-  Announce(AdPageActions::PageType::Upgrade);
+  Announce(AdManager::PageType::Upgrade);
 }
 
 // The three service buttons expect the start-up scene's services object; without it they do nothing.
 void MenuManager::ShowLb() {
-  if (AdManager::instance != nullptr) PlayServicesController::ShowLeaderBoards();
+  if (AdManager::instance != nullptr) AdManager::instance->ShowLeaderBoards();
 }
 
 void MenuManager::ShowAch() {
-  if (AdManager::instance != nullptr) PlayServicesController::ShowAchievements();
+  if (AdManager::instance != nullptr) AdManager::instance->ShowAchievements();
 }
 
 void MenuManager::ShowMoreGames() {
-  if (AdManager::instance != nullptr) WebViewController::ShowMoreGames();
+  if (AdManager::instance != nullptr) AdManager::instance->ShowMoreGames();
 }
 
 }  // namespace tf

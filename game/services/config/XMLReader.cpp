@@ -2,7 +2,9 @@
 
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/DocumentReading.h"
+#include "game/services/crosspromo/LCMoreGames.h"
 #include "game/services/crosspromo/MenuAdPage.h"
+#include "game/services/crosspromo/WebViewController.h"
 #include "game/services/notifications/NotificationController.h"
 #include "game/startup/WelcomeGiftPage.h"
 #include "platform/device.h"
@@ -198,8 +200,9 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
     StartCoroutine(DownloadImg(ads->MgImgLinkList[static_cast<size_t>(NextMGIndex)], NextMGIndex));
   }
   if (static_cast<size_t>(Index) + 1 == ads->MgImgList.size()) {
-    // Stand-in until the level-complete more-games panel exists: it takes the pictures from here.
     Log::Info("------- more-games pictures ready: " + std::to_string(ads->MgImgList.size()));
+    LCMoreGames* panel = LCMoreGames::instance;
+    if (panel != nullptr && !panel->IsCreatedMGList) panel->CreateMGList(static_cast<int32_t>(ads->MgImgList.size()));
   }
 }
 
@@ -253,8 +256,8 @@ void XMLReader::ReadMenuAdXmlData() {
   if (!doc.ReadText(element, "linkto", ads->MenuAdLinkTo)) return;
   if (!doc.ReadText(element, "MgLink", ads->MgLink)) return;
   if (!doc.ReadText(element, "exitLink", ads->ExitLink)) return;
-  // Stand-in until the web view exists: it preloads these two pages.
   Log::Info("------- web pages to preload: more games " + ads->MgLink + ", exit " + ads->ExitLink);
+  if (WebViewController::instance != nullptr) WebViewController::instance->LoadDummyUrls();
   if (!ads->MenuAdImgLink.empty()) StartCoroutine(LoadMenuAd());
   StartPushService();
 }

@@ -17,8 +17,7 @@
 #include "game/battle/PlayerShield.h"
 #include "game/frontend/AudioManager.h"
 #include "game/progression/mrk_XPFeedManager.h"
-#include "game/services/ads/AdPageActions.h"
-#include "game/services/ads/AdRewardVideo.h"
+#include "game/services/ads/AdManager.h"
 #include "game/startup/Loading.h"
 #include "game/state/GameData.h"
 #include "platform/physics.h"
@@ -31,8 +30,6 @@ class BattleFixture : public EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     GameManager::ResetClassState();
-    AdRewardVideo::ResetClassState();
-    AdPageActions::ResetClassState();
     mrk_XPFeedManager::ResetClassState();
     Loading::ResetClassState();
     engine().SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
@@ -42,7 +39,6 @@ class BattleFixture : public EngineFixture {
   void TearDown() override {
     Time::SetTimeScale(1);
     EngineFixture::TearDown();
-    AdRewardVideo::ResetClassState();
   }
 
   // Loads the battle at a level with a tank and runs its first frame. Level 1's help page is
@@ -53,6 +49,17 @@ class BattleFixture : public EngineFixture {
     engine().LoadSceneNow("InGame");
     engine().Step(1);
     if (level == 1) match().CancelInvoke(&GameManager::ShowHelp);
+  }
+
+  // The services object of the start-up scene, kept across the battle's load and held back from
+  // its start-up duties; video outcomes are handed to it as the ad networks would.
+  AdManager& Services() {
+    engine().BeginConstruction();
+    Object& services = engine().CreateObject("AdManager");
+    services.DontDestroyOnLoad();
+    services.AddComponent<AdManager>().SetEnabled(false);
+    engine().EndConstruction();
+    return *AdManager::instance;
   }
 
   GameManager& match() { return *GameManager::instance; }

@@ -61,9 +61,9 @@ TEST_F(MatchTest, PauseHoldsTheCompletionUntilResumed) {
 }
 
 TEST_F(MatchTest, FirstDestructionOffersAContinueAndTheVideoRevivesTheTank) {
+  AdManager& services = Services();
   StartLevel(2);
-  AdRewardVideo::RewardVideoCallback pending;
-  AdRewardVideo::player = [&](AdRewardVideo::RewardVideoCallback cb) { pending = std::move(cb); };
+  EXPECT_TRUE(Log::Contains("RunActions InGame level 2"));
   player().BlastCar();
   EXPECT_TRUE(Active("TotaledPopUp"));
   EXPECT_FLOAT_EQ(hud().healthBar->fillAmount, 0);
@@ -74,8 +74,8 @@ TEST_F(MatchTest, FirstDestructionOffersAContinueAndTheVideoRevivesTheTank) {
   EXPECT_FALSE(Active("TotaledPopUp"));
 
   match().ContinueGameAfterVideo();
-  ASSERT_TRUE(pending);
-  pending(true);
+  ASSERT_TRUE(services.RewardSuccessEvent);
+  services.VideoWatchedSuccessfully(true);
   EXPECT_FALSE(Active("GameContinuePopUp"));
   EXPECT_FLOAT_EQ(player().playerHealth, player().maximumHelath);
   EXPECT_FLOAT_EQ(hud().healthBar->fillAmount, 1);
@@ -89,13 +89,14 @@ TEST_F(MatchTest, FirstDestructionOffersAContinueAndTheVideoRevivesTheTank) {
 }
 
 TEST_F(MatchTest, RefusedVideoLeavesTheOfferWhichExpiresOnFrame334WithTheWorstRank) {
+  AdManager& services = Services();
   StartLevel(2);
-  AdRewardVideo::player = [](AdRewardVideo::RewardVideoCallback cb) { cb(false); };
   player().BlastCar();
   for (int guard = 0; guard < 400 && !Active("GameContinuePopUp"); ++guard) Frames(1);
   ASSERT_TRUE(Active("GameContinuePopUp"));
   match().playerRank = 1;
   match().ContinueGameAfterVideo();
+  services.VideoWatchedSuccessfully(false);
   EXPECT_TRUE(Active("GameContinuePopUp"));
   // The offer appears late in a frame; its bar drains from the next frame on.
   Frames(333);
@@ -107,17 +108,26 @@ TEST_F(MatchTest, RefusedVideoLeavesTheOfferWhichExpiresOnFrame334WithTheWorstRa
 }
 
 TEST_F(MatchTest, AVideoRewardArrivingAfterTheLevelFailedRevivesNothing) {
+  AdManager& services = Services();
   StartLevel(2);
-  AdRewardVideo::RewardVideoCallback pending;
-  AdRewardVideo::player = [&](AdRewardVideo::RewardVideoCallback cb) { pending = std::move(cb); };
   player().BlastCar();
   Advance(2.55f);
   match().ContinueGameAfterVideo();
   Frames(340);
   ASSERT_TRUE(match().isLevelFailed);
-  pending(true);
+  services.VideoWatchedSuccessfully(true);
   EXPECT_FLOAT_EQ(player().playerHealth, 0);
   EXPECT_FALSE(match().hasShownPreLf);
+}
+
+TEST_F(MatchTest, WithoutTheServicesObjectTheContinueShowsNoVideoAndTheOfferStays) {
+  StartLevel(2);
+  player().BlastCar();
+  Advance(2.55f);
+  ASSERT_TRUE(Active("GameContinuePopUp"));
+  match().ContinueGameAfterVideo();
+  EXPECT_TRUE(Active("GameContinuePopUp"));
+  EXPECT_FLOAT_EQ(player().playerHealth, 0);
 }
 
 TEST_F(MatchTest, KillBeforeTheSecondDestructionShowsWhicheverEndIsDueFirst) {

@@ -4,13 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/frontend/AudioManager.h"
 #include "game/frontend/LevelSelectionCamera.h"
 #include "game/frontend/LoadCurrentLevel.h"
 #include "game/frontend/MenuManager.h"
 #include "game/services/ads/AdManager.h"
-#include "game/services/ads/AdPageActions.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "support/EngineFixture.h"
@@ -32,7 +32,17 @@ class FrontendFixture : public EngineFixture {
     MenuManager::ResetClassState();
     LevelSelectionCamera::ResetClassState();
     LoadCurrentLevel::ResetClassState();
-    AdPageActions::ResetClassState();
+  }
+
+  // The pages announced to the services object since the log was last cleared, as its log names
+  // them ("LvlSelection level 7 score 0").
+  static std::vector<std::string> Announced() {
+    const std::string mark = "------- RunActions ";
+    std::vector<std::string> pages;
+    for (const LogLine& line : Log::Lines()) {
+      if (line.text.rfind(mark, 0) == 0) pages.push_back(line.text.substr(mark.size()));
+    }
+    return pages;
   }
 
   Object& Plain(const std::string& name, bool active = true) {

@@ -15,8 +15,7 @@
 namespace tf {
 namespace {
 
-using Page = AdPageActions::PageType;
-using Announcement = AdPageActions::Announcement;
+using Announcement = std::string;
 
 class MenuManagerTest : public testing::FrontendFixture {
  protected:
@@ -48,7 +47,6 @@ class MenuManagerTest : public testing::FrontendFixture {
       view->SetActive(true);
     }
   }
-  const std::vector<Announcement>& Announced() const { return AdPageActions::announcements(); }
 
   AudioManager* audio_ = nullptr;
   Object* menuCamera_ = nullptr;
@@ -68,7 +66,7 @@ TEST_F(MenuManagerTest, FreshInstallOpensOnTheMainMenuWithLevelOneAndTankZeroUnl
   EXPECT_EQ(PlayerPrefs::GetString("car0"), "unlocked");
   EXPECT_EQ(Device::sleepTimeout(), Device::kNeverSleep);
   EXPECT_TRUE(audio_->MusicSource(0)->isPlaying());
-  EXPECT_EQ(Announced(), (std::vector<Announcement>{{Page::Menu, 0, 0}}));
+  EXPECT_EQ(Announced(), (std::vector<Announcement>{"Menu level 0 score 0"}));
 }
 
 TEST_F(MenuManagerTest, EveryMenuStartRewritesTheFirstUnlocksOverAnyOtherValue) {
@@ -91,18 +89,22 @@ struct PageChange {
 
 TEST_F(MenuManagerTest, EachPageChangeSwitchesItsPageAndViewsAndAnnouncesThePage) {
   const std::vector<PageChange> changes = {
-      {"ShowMenu", [](MenuManager& m) { m.ShowMenu(); }, 0, {true, false, false, true, false}, {{Page::Menu, 7, 0}}},
+      {"ShowMenu",
+       [](MenuManager& m) { m.ShowMenu(); },
+       0,
+       {true, false, false, true, false},
+       {"Menu level 7 score 0"}},
       {"ShowSettings", [](MenuManager& m) { m.ShowSettings(); }, 1, {true, true, true, true, true}, {}},
       {"ShowLevelSelection",
        [](MenuManager& m) { m.ShowLevelSelection(); },
        2,
        {true, true, true, true, false},
-       {{Page::LvlSelection, 7, 0}}},
+       {"LvlSelection level 7 score 0"}},
       {"ShowGarage",
        [](MenuManager& m) { m.ShowGarage(); },
        3,
        {true, true, false, false, true},
-       {{Page::Upgrade, 7, 0}}},
+       {"Upgrade level 7 score 0"}},
   };
   MenuManager& menu = BuildMenu();
   engine().Step();
@@ -110,7 +112,7 @@ TEST_F(MenuManagerTest, EachPageChangeSwitchesItsPageAndViewsAndAnnouncesThePage
   for (const PageChange& change : changes) {
     SCOPED_TRACE(change.name);
     AllViewsOn();
-    AdPageActions::ResetClassState();
+    Log::Clear();
     int clicksBefore = Clicks(*audio_);
     change.show(menu);
     EXPECT_EQ(menu.CurrentPage(), change.page);
@@ -126,12 +128,12 @@ TEST_F(MenuManagerTest, EachPageChangeSwitchesItsPageAndViewsAndAnnouncesThePage
 TEST_F(MenuManagerTest, ShowingTheSamePageTwiceClicksAndAnnouncesTwice) {
   MenuManager& menu = BuildMenu();
   engine().Step();
-  AdPageActions::ResetClassState();
+  Log::Clear();
   int clicksBefore = Clicks(*audio_);
   menu.ShowGarage();
   menu.ShowGarage();
   EXPECT_EQ(Clicks(*audio_), clicksBefore + 2);
-  EXPECT_EQ(Announced(), (std::vector<Announcement>{{Page::Upgrade, 0, 0}, {Page::Upgrade, 0, 0}}));
+  EXPECT_EQ(Announced(), (std::vector<Announcement>{"Upgrade level 0 score 0", "Upgrade level 0 score 0"}));
 }
 
 TEST_F(MenuManagerTest, LevelSelectionRestartsTheMenuMusicWhenItWasStopped) {
@@ -146,11 +148,11 @@ TEST_F(MenuManagerTest, AfterALevelCompleteEveryLaterMenuOpensOnLevelSelection) 
   MenuManager::fromLevelComplete = true;
   for (int arrival = 1; arrival <= 2; ++arrival) {
     SCOPED_TRACE(arrival);
-    AdPageActions::ResetClassState();
+    Log::Clear();
     MenuManager& menu = BuildMenu();
     engine().Step();
     EXPECT_EQ(menu.CurrentPage(), MenuManager::kLevelSelectionPage);
-    EXPECT_EQ(Announced(), (std::vector<Announcement>{{Page::LvlSelection, 0, 0}}));
+    EXPECT_EQ(Announced(), (std::vector<Announcement>{"LvlSelection level 0 score 0"}));
     Destroy(menu.gameObject());
     engine().Step();
     EXPECT_EQ(MenuManager::instance, nullptr);
@@ -175,7 +177,7 @@ TEST_F(MenuManagerTest, ServiceButtonsForwardWithoutClickOrPageChange) {
   MenuManager& menu = BuildMenu();
   engine().Step();
   menu.ShowSettings();
-  AdPageActions::ResetClassState();
+  Log::Clear();
   int clicksBefore = Clicks(*audio_);
   menu.ShowLb();
   menu.ShowAch();

@@ -4,7 +4,6 @@
 
 #include "game/frontend/GarageSelection.h"
 #include "game/frontend/MenuManager.h"
-#include "game/services/ads/AdPageActions.h"
 #include "game/startup/StartupFixture.h"
 #include "game/state/GameData.h"
 #include "platform/prefs.h"
@@ -16,7 +15,6 @@ class MenuSceneTest : public testing::StartupFixture {
  protected:
   void SetUp() override {
     MenuManager::ResetClassState();
-    AdPageActions::ResetClassState();
     StartupFixture::SetUp();
     // The welcome gift belongs to the first launch; these runs are later ones.
     PlayerPrefs::SetString("IsGotWelcomeGift", "true");
@@ -24,7 +22,6 @@ class MenuSceneTest : public testing::StartupFixture {
   void TearDown() override {
     StartupFixture::TearDown();
     MenuManager::ResetClassState();
-    AdPageActions::ResetClassState();
   }
 
   void OpenMenu() {

@@ -45,9 +45,15 @@ class StartupFixture : public ::testing::Test {
     }
     return Time::time();
   }
-  Object& Find(const std::string& name) {
-    Object* object = engine_->FindObject(name, true);
-    if (object == nullptr) throw std::runtime_error("no object " + name);
+  // An object by name, or by "Root/Child" below a uniquely named root (several pages hold a "PopUp").
+  Object& Find(const std::string& path) {
+    size_t slash = path.find('/');
+    Object* object = engine_->FindObject(path.substr(0, slash), true);
+    if (object != nullptr && slash != std::string::npos) {
+      Transform* below = object->transform().Find(path.substr(slash + 1));
+      object = below ? &below->gameObject() : nullptr;
+    }
+    if (object == nullptr) throw std::runtime_error("no object " + path);
     return *object;
   }
   int LogCount(const std::string& fragment) const {

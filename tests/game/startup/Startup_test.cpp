@@ -131,6 +131,7 @@ TEST_F(StartupTest, PictureAfterTheMenuShowsTheMenuAdAtTheNextArrivalOnly) {
   goThroughLoading(kInGameSceneName);
   EXPECT_FALSE(Find("MenuAdPage").activeSelf());
   goThroughLoading(kMenuSceneName);
+  Advance(AdManager::instance->menuAdDelay);  // the picture appears a moment after the menu
   EXPECT_TRUE(Find("MenuAdPage").activeSelf());
   Find("MenuAdPage").SetActive(false);
   goThroughLoading(kInGameSceneName);
@@ -180,7 +181,7 @@ TEST_F(StartupTest, ServicesAndTheirPagesOutliveTheStartupScene) {
 TEST_F(StartupTest, GiftPanelSlidesInFromAboveAndSettlesOnItsPlace) {
   Launch();
   engine().Step();
-  Object& popUp = Find("PopUp");
+  Object& popUp = Find("WelcomeGiftPage/PopUp");
   EXPECT_GT(popUp.transform().localPosition().y, 900.0f);
   Advance(0.41f);
   EXPECT_EQ(popUp.transform().localPosition(), Vector3::zero());
@@ -190,7 +191,7 @@ TEST_F(StartupTest, ClaimButtonSitsInsideTheGiftPanel) {
   Launch();
   engine().Step();
   Advance(0.5f);
-  UiRect panel = Find("PopUp").GetComponent<RectTransform>()->CanvasRect();
+  UiRect panel = Find("WelcomeGiftPage/PopUp").GetComponent<RectTransform>()->CanvasRect();
   UiRect claim = Find("ClaimBtn").GetComponent<RectTransform>()->CanvasRect();
   EXPECT_TRUE(panel.Contains({claim.x, claim.y}) && panel.Contains({claim.x + claim.width, claim.y + claim.height}));
   EXPECT_TRUE(UiRect({0, 0, 1280, 720}).Contains(panel.center()));
