@@ -18,13 +18,13 @@ void BattleTankGun::Awake() {
 
 void BattleTankGun::FindXpSource() {
   if (LevelManager::instance == nullptr) return;
+  // Each entry in turn: the last enemy's award is the one kept, and a last enemy without one
+  // leaves the gun without an XP source.
   for (const Ref<Object>& car : LevelManager::instance->AiCars) {
     if (!car) continue;
-    if (auto* award = car->GetComponent<mrk_XP>()) {
-      xp = award;
-      hadXpSource_ = true;
-    }
+    xp = car->GetComponent<mrk_XP>();
   }
+  hadXpSource_ = static_cast<bool>(xp);
 }
 
 mrk_XP* BattleTankGun::XpSource() {
@@ -39,8 +39,6 @@ mrk_XP* BattleTankGun::XpSource() {
 
 void BattleTankGun::Fire() {
   if (LoadBullet::instance != nullptr) LoadBullet::instance->isPrelf = true;
-  TankController* tank = controller();
-  if (tank != nullptr && !tank->canControl) return;
   if (loadingTime < ammunition.reloadTime || currentAmmo <= 0) return;
   ApplyRecoil();
   RaycastHit hit;

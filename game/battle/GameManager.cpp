@@ -248,9 +248,15 @@ void GameManager::CheckHealthBar() {
 void GameManager::CheckCaptureFlagMode() {
   Hud* h = HudComponent();
   if (h == nullptr || LevelManager::instance == nullptr) return;
+  // No flags wanted hides every slot; otherwise the wanted slots are shown and the rest keep what
+  // the scene gave them.
   int32_t targets = LevelManager::instance->captureFlagTargets;
   for (size_t i = 0; i < h->captureFlagsObjects.size(); ++i) {
-    Show(h->captureFlagsObjects[i], static_cast<int32_t>(i) < targets);
+    if (targets <= 0) {
+      Show(h->captureFlagsObjects[i], false);
+    } else if (static_cast<int32_t>(i) < targets) {
+      Show(h->captureFlagsObjects[i], true);
+    }
   }
 }
 
@@ -335,6 +341,8 @@ void GameManager::SwitchTheme(int currentTheme) {
   Show(themes[static_cast<size_t>(currentTheme - 1)], true);
 }
 
-void GameManager::ShowMoreGames() { Log::Info("---- more games (cross-promotion not in yet)"); }
+void GameManager::ShowMoreGames() {
+  if (AdManager::instance != nullptr) AdManager::instance->ShowMoreGames();
+}
 
 }  // namespace tf

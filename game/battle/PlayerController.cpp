@@ -60,8 +60,8 @@ void PlayerController::BlastCar() {
   playerHealth = 0;
   GameManager* match = GameManager::instance;
   if (match != nullptr) match->CheckHealthBar();
-  // A wreck does not drive or shoot; the continue gives the controls back.
-  SetControls(false);
+  // The controls stay with the player: what happens to a destroyed tank is the match controller's
+  // destruction sequence (the offer, or the failed page), and a further blast starts it again.
   Log::Info(std::string("player tank destroyed; continue used: ") +
             (match != nullptr && match->hasShownPreLf ? "yes" : "no"));
   if (match != nullptr) match->BeforeContinuePopUp();
@@ -72,12 +72,7 @@ void PlayerController::ResetPlayer() {
   if (auto* body = GetComponent<Rigidbody>()) body->constraints = RigidbodyConstraints::None;
   if (blastParticle) blastParticle->SetActive(false);
   playerHealth = maximumHelath;
-  SetControls(true);
   if (GameManager::instance != nullptr) GameManager::instance->CheckHealthBar();
-}
-
-void PlayerController::SetControls(bool controllable) {
-  if (auto* tank = GetComponent<TankController>()) tank->canControl = controllable;
 }
 
 }  // namespace tf

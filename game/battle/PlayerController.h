@@ -35,7 +35,6 @@ class PlayerController : public Component {
   void Ram(Object& enemy);
   void ClearHit();
   void DisarmRamming();
-  void SetControls(bool controllable);
 };
 
 }  // namespace tf

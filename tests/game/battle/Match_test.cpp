@@ -245,9 +245,14 @@ TEST_F(MatchTest, CaptureFlagLevelsShowTheirSlotsAndNeedTheFlagsToComplete) {
   match().AiBlastStats();
   Advance(1.6f);
   EXPECT_TRUE(match().isLevelComplete);
+  // A slot beyond the wanted ones keeps what the scene gave it.
+  hud().captureFlagsObjects[2]->SetActive(true);
+  match().CheckCaptureFlagMode();
+  EXPECT_TRUE(Active("FlagSlot3"));
   LevelManager::instance->captureFlagTargets = 0;
   match().CheckCaptureFlagMode();
   EXPECT_FALSE(Active("FlagSlot1"));
+  EXPECT_FALSE(Active("FlagSlot3"));
 }
 
 TEST_F(MatchTest, OutOfRocketsNoticeFollowsTheStock) {
@@ -258,6 +263,15 @@ TEST_F(MatchTest, OutOfRocketsNoticeFollowsTheStock) {
   gun().currentAmmo = 2;
   Frames(1);
   EXPECT_FALSE(Active("AmmoOver"));
+}
+
+TEST_F(MatchTest, MoreGamesGoesToTheServicesObjectWhenThereIsOne) {
+  StartLevel(2);
+  match().ShowMoreGames();  // without the services object: nothing
+  EXPECT_FALSE(Log::Contains("WebViewController.ShowMoreGames()"));
+  Services();
+  match().ShowMoreGames();
+  EXPECT_TRUE(Log::Contains("WebViewController.ShowMoreGames()"));
 }
 
 TEST_F(MatchTest, RetryAndHomeGoThroughTheLoadingScene) {

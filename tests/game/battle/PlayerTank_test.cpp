@@ -1,5 +1,6 @@
 // The player's tank: ramming damage and its cool-downs, destruction and revival, the shield's
 // timing, and the shot through the centre of the view that spends rockets.
+#include "game/progression/mrk_XP.h"
 #include "platform/input.h"
 #include "tests/game/battle/BattleFixture.h"
 
@@ -50,7 +51,28 @@ TEST_F(PlayerTankTest, FiveArmedRamsTakeTwentyHealthDownAndTheFifthDestroys) {
   player().canDamageThis = true;
   Ram(Enemy(1));
   EXPECT_TRUE(Active("TotaledPopUp"));
-  EXPECT_FALSE(match().playerCar->GetComponent<TankController>()->canControl);
+}
+
+TEST_F(PlayerTankTest, ADestroyedTankKeepsItsControlsAndAFurtherBlastStartsTheSequenceAgain) {
+  WallInSight(20);
+  player().BlastCar();
+  EXPECT_TRUE(match().playerCar->GetComponent<TankController>()->canControl);
+  // The gun goes on loading and firing while the offer is awaited.
+  gun().currentAmmo = 2;
+  gun().loadingTime = 0;
+  gun().ammunition.reloadTime = 0.5f;
+  Advance(0.6f);
+  gun().Fire();
+  EXPECT_EQ(gun().currentAmmo, 1);
+  // A second blast before the offer schedules an offer of its own; the first one still comes.
+  Advance(0.4f);
+  player().BlastCar();
+  Advance(1.6f);
+  EXPECT_TRUE(Active("GameContinuePopUp"));
+  EXPECT_FALSE(Active("TotaledPopUp"));
+  match().GameContinuePopUp->SetActive(false);
+  Advance(1.0f);
+  EXPECT_TRUE(Active("GameContinuePopUp"));  // the second blast's own offer
 }
 
 TEST_F(PlayerTankTest, DamageIsTestedBeforeItIsTakenSoHealthCanGoBelowZero) {
@@ -101,14 +123,13 @@ TEST_F(PlayerTankTest, ShieldAbsorbsRocketsForTenSecondsAndIsLimitedPerLevel) {
   EXPECT_FLOAT_EQ(hud().shieldButton->GetComponent<Image>()->color.a, 0.3f);
 }
 
-TEST_F(PlayerTankTest, RevivalRestoresHealthControlsAndHidesTheBlast) {
+TEST_F(PlayerTankTest, RevivalRestoresHealthFreesTheBodyAndHidesTheBlast) {
   player().BlastCar();
   match().playerCar->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeAll;
   player().ResetPlayer();
   EXPECT_FLOAT_EQ(player().playerHealth, player().maximumHelath);
   EXPECT_FALSE(player().blastParticle->activeSelf());
   EXPECT_EQ(match().playerCar->GetComponent<Rigidbody>()->constraints, RigidbodyConstraints::None);
-  EXPECT_TRUE(match().playerCar->GetComponent<TankController>()->canControl);
 }
 
 TEST_F(PlayerTankTest, LastRocketAtAWallExplodesThereAndTheIndicatorRefills) {
@@ -161,6 +182,21 @@ TEST_F(PlayerTankTest, HitsOnEnemiesBlowThemUpAndGrantXpEvenWhenShielded) {
   EXPECT_FALSE(enemy.isAlive);
   EXPECT_EQ(GameManager::killCount, 1);
   EXPECT_EQ(mrk_XPFeedManager::textCount(), 2);
+}
+
+TEST_F(PlayerTankTest, TheGunTakesTheLastEnemysAwardAndALastEnemyWithoutOneGrantsNothing) {
+  const auto& enemies = LevelManager::instance->AiCars;
+  ASSERT_GE(enemies.size(), 2u);
+  Destroy(*enemies.back()->GetComponent<mrk_XP>());  // before the gun looks, a second in
+  Advance(1.1f);
+  EXPECT_FALSE(gun().xp);
+  AiController& enemy = Enemy(1);
+  EnemyInSight(enemy, 20);
+  gun().currentAmmo = 3;
+  Loaded();
+  gun().Fire();
+  EXPECT_FALSE(enemy.isAlive);
+  EXPECT_EQ(mrk_XPFeedManager::textCount(), 0);
 }
 
 TEST_F(PlayerTankTest, HoldingSpaceFiresOncePerReload) {
