@@ -22,9 +22,10 @@ bool GarageSelection::IsCarUnlocked(int32_t index) { return PlayerPrefs::GetStri
 void GarageSelection::Start() {
   ShowMoney();
   canClick = true;
-  carIndx = GameData::GetSelectedCar() - 1;
-  // A fresh install holds 0 (no tank chosen yet); a number past the garage's tanks cannot be shown.
-  if (carIndx < 1 || carIndx >= CarCount()) carIndx = 0;
+  // A fresh install holds 0 (no tank chosen yet); a number past the garage's tanks, or one so low
+  // that taking 1 off would wrap round, cannot be shown.
+  int64_t selected = static_cast<int64_t>(GameData::GetSelectedCar()) - 1;
+  carIndx = selected < 1 || selected >= CarCount() ? 0 : static_cast<int32_t>(selected);
   CheckIndx();
   SetCar();
   ShowTank(carIndx);

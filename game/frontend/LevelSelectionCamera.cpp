@@ -43,8 +43,18 @@ void LevelSelectionCamera::RestorePlayerName() {
   if (playerName && PlayerPrefs::HasKey(kPlayerNameKey)) playerName->SetText(PlayerPrefs::GetString(kPlayerNameKey));
 }
 
+// Characters, not bytes: a name typed with accents or in another script is kept while typing only
+// once it is as long as a plain one would have to be.
+size_t LevelSelectionCamera::CharacterCount(const std::string& utf8) {
+  size_t count = 0;
+  for (unsigned char byte : utf8) {
+    if ((byte & 0xC0) != 0x80) ++count;  // every byte but a UTF-8 continuation byte starts a character
+  }
+  return count;
+}
+
 void LevelSelectionCamera::Update() {
-  if (!playerName || playerName->text().size() < kNameSavedWhileTyping) return;
+  if (!playerName || CharacterCount(playerName->text()) < kNameSavedWhileTyping) return;
   // Written only when it changed: the name is typed over many frames and each write reaches the disk.
   if (PlayerPrefs::GetString(kPlayerNameKey) != playerName->text()) {
     PlayerPrefs::SetString(kPlayerNameKey, playerName->text());

@@ -3,7 +3,9 @@
 // keeps the player's name, switches the arena scenery sets and hands a chosen, unlocked level on to
 // the garage.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -44,6 +46,8 @@ class LevelSelectionCamera : public Component {
   void SetTween() {}
 
   static void ResetClassState() { instance = nullptr; }
+  // The number of characters of a UTF-8 text.
+  static size_t CharacterCount(const std::string& utf8);
 
  private:
   static int32_t FirstCardIndex();

@@ -1,5 +1,6 @@
 #include "game/progression/LevelComplete.h"
 
+#include <cstdint>
 #include <string>
 
 #include "game/frontend/MenuManager.h"
@@ -39,7 +40,8 @@ void LevelComplete::OnEnable() {
 void LevelComplete::Start() {
   int32_t level = LevelResults::PlayedLevel();
   int32_t kills = LevelResults::Kills();
-  PlayerPrefs::SetString(std::string(GameData::level) + std::to_string(level + 1), "unlocked");
+  // Counted in 64 bits: a corrupt "selectedLevel" at the top of the int range must not wrap round.
+  PlayerPrefs::SetString(std::string(GameData::level) + std::to_string(static_cast<int64_t>(level) + 1), "unlocked");
   levelScore = LevelResults::EarnedScore();
   SetLabel(rankTxt, LevelResults::PlaceText(LevelResults::PlayerPlace()));
   SetLabel(scoreTxt, std::to_string(levelScore));

@@ -2,6 +2,7 @@
 
 #include "game/progression/LevelResults.h"
 #include "game/progression/XpManager.h"
+#include "game/progression/XpTable.h"
 #include "game/state/GameData.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -22,8 +23,19 @@ void PlayerRank::Start() { SetPlayerMedalObj(); }
 
 void PlayerRank::SetPlayerMedalObj() {
   for (size_t k = 0; k < mystrings.size(); ++k) BuildRow(k);
-  int32_t rank = PlayerPrefs::GetInt(XpManager::Keys::Rank);
+  int32_t rank = HeldRanks(PlayerPrefs::GetInt(XpManager::Keys::Rank));
   if (rank >= 1) MarkHeldRanks(rank);
+}
+
+// Nobody holds more ranks than the XP table has. A saved rank past it (a corrupt store) would
+// otherwise pay a fortune and keep the frame busy for minutes; it counts as the top rank.
+int32_t PlayerRank::HeldRanks(int32_t savedRank) const {
+  const XpTable& table = XpManager::Table();
+  int32_t topRank = table.empty() ? static_cast<int32_t>(mystrings.size()) : table.MaxLevel();
+  if (savedRank <= topRank) return savedRank;
+  Log::Warning("saved rank " + std::to_string(savedRank) + " is past the top rank " + std::to_string(topRank) +
+               "; the rank list counts the top rank");
+  return topRank;
 }
 
 void PlayerRank::BuildRow(size_t index) {

@@ -30,6 +30,7 @@ class PlayerRank : public Component {
  private:
   void BuildRow(size_t index);
   void MarkHeldRanks(int32_t rank);
+  int32_t HeldRanks(int32_t savedRank) const;
 };
 
 }  // namespace tf

@@ -2,6 +2,7 @@
 // starting the battle with the tank on screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ TEST_F(GarageTest, OpensOnTheSelectedTankOrTheFirstForANumberItCannotShow) {
     int selectedCar;
     int shown;
   };
-  for (Case c : {Case{4, 3}, Case{1, 0}, Case{6, 5}, Case{7, 0}, Case{-2, 0}, Case{99, 0}}) {
+  for (Case c : {Case{4, 3}, Case{1, 0}, Case{6, 5}, Case{7, 0}, Case{-2, 0}, Case{99, 0}, Case{INT32_MIN, 0}}) {
     SCOPED_TRACE(c.selectedCar);
     GameData::SetSelectedCar(c.selectedCar);
     GarageSelection& garage = BuildGarage();

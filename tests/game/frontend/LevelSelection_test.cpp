@@ -170,6 +170,14 @@ TEST_F(LevelSelectionTest, ShortNamesAreKeptWhenEditingEndsLongOnesWhileTyping) 
   engine().Step();
   EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "Ace");
 
+  // Two characters written with four bytes are still a short name.
+  name_->SetText("\xC3\x89\xC3\xA9");
+  engine().Step();
+  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "Ace");
+  name_->SetText("\xC3\x89\xC3\xA9" "a");
+  engine().Step();
+  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "\xC3\x89\xC3\xA9" "a");
+
   name_->SetText("");
   name_->EndEdit();
   EXPECT_TRUE(PlayerPrefs::HasKey(LevelSelectionCamera::kPlayerNameKey));

@@ -2,6 +2,8 @@
 // they announce, and where their buttons lead; and XP awarded by the scene's enemy tanks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/battle/BattleFixture.h"
 #include "game/frontend/MenuManager.h"
 #include "game/progression/LevelComplete.h"
@@ -88,6 +90,16 @@ TEST_F(ResultPagesTest, CompletingTheLastLevelWritesTheUnlockPastIt) {
   Finish(20, 12, 2);
   Complete();
   EXPECT_EQ(PlayerPrefs::GetString("level21"), "unlocked");
+}
+
+// A corrupt "selectedLevel" at the top of the int range unlocks a key past it instead of wrapping
+// round to a negative level number.
+TEST_F(ResultPagesTest, ASelectedLevelAtTheTopOfTheRangeDoesNotWrapRound) {
+  Finish(1, 3, 2);
+  GameData::SetSelectedLevel(INT32_MAX);
+  Complete();
+  EXPECT_EQ(PlayerPrefs::GetString("level2147483648"), "unlocked");
+  EXPECT_FALSE(PlayerPrefs::HasKey("level-2147483648"));
 }
 
 TEST_F(ResultPagesTest, CompletionIsAnnouncedWithTheTotalBeforeItsAddition) {
@@ -227,6 +239,18 @@ TEST_F(PlayerRankTest, WithNoRankSavedNothingIsPaidOrMarked) {
   PlayerRank& list = List();
   EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), 0);
   for (size_t row = 0; row < 4; ++row) EXPECT_EQ(Mark(list, row).sprite, nullptr);
+}
+
+// A store with a rank far past the XP table (corrupt, or written by hand) must neither hang the
+// frame in a loop of billions of payments nor hand out a fortune: it counts as the top rank.
+TEST_F(PlayerRankTest, ASavedRankPastTheTableCountsAsTheTopRank) {
+  PlayerPrefs::SetInt(XpManager::Keys::Rank, 2000000000);
+  PlayerRank& list = List();
+  int32_t topRank = XpManager::Table().MaxLevel();
+  ASSERT_GT(topRank, 0);
+  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), topRank * PlayerRank::kCoinsPerRank);
+  for (size_t row = 0; row < 4; ++row) EXPECT_EQ(Mark(list, row).sprite, list.fiveRewardImg[row]);
+  EXPECT_TRUE(Log::Contains("saved rank 2000000000 is past the top rank"));
 }
 
 }  // namespace
