@@ -3,6 +3,7 @@
 #include "game/battle/AiManager.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/InGamePowerManager.h"
+#include "game/frontend/AudioManager.h"
 #include "game/frontend/ExitPopUp.h"
 #include "game/frontend/LevelSelectionCamera.h"
 #include "game/frontend/LoadCurrentLevel.h"
@@ -17,6 +18,7 @@
 #include "game/progression/mrk_XPFeedManager.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/ads/AdManager.h"
+#include "game/services/config/XMLReader.h"
 #include "game/services/crosspromo/LCMoreGames.h"
 #include "game/services/crosspromo/MenuAdPage.h"
 #include "game/services/crosspromo/WebViewController.h"
@@ -28,6 +30,7 @@
 #include "game/services/rewards/PreLFPage.h"
 #include "game/services/rewards/SocialBtnsController.h"
 #include "game/startup/Loading.h"
+#include "game/startup/WelcomeGiftPage.h"
 
 namespace tf {
 
@@ -60,6 +63,9 @@ void ResetGameClassState() {
   WebViewController::ResetClassState();
   MenuAdPage::ResetClassState();
   LCMoreGames::ResetClassState();
+  WelcomeGiftPage::ResetClassState();
+  XMLReader::ResetClassState();
+  AudioManager::ResetClassState();
 }
 
 }  // namespace tf

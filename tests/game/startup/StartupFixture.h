@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/scenes/GameScenes.h"
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/startup/Loading.h"
 #include "platform/engine.h"
@@ -64,8 +65,9 @@ class StartupFixture : public ::testing::Test {
 
  private:
   void StartProcess(std::unique_ptr<PrefsStore> store) {
+    // A new process: no class-wide field of the game keeps anything from the last run.
     Engine::ResetProcessState();
-    Loading::ResetClassState();
+    ResetGameClassState();
     engine_ = std::make_unique<Engine>();
     engine_->SetPrefs(std::move(store));
     RegisterGameScenes(*engine_);

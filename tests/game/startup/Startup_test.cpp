@@ -2,6 +2,8 @@
 // menu-ad picture, the session count and the objects that outlive the start-up scene.
 #include <gtest/gtest.h>
 
+#include "game/GameClassState.h"
+#include "game/frontend/AudioManager.h"
 #include "game/services/config/XMLReader.h"
 #include "game/services/crosspromo/MenuAdPage.h"
 #include "game/services/rewards/CallbacksController.h"
@@ -195,6 +197,21 @@ TEST_F(StartupTest, ClaimButtonSitsInsideTheGiftPanel) {
   UiRect claim = Find("ClaimBtn").GetComponent<RectTransform>()->CanvasRect();
   EXPECT_TRUE(panel.Contains({claim.x, claim.y}) && panel.Contains({claim.x + claim.width, claim.y + claim.height}));
   EXPECT_TRUE(UiRect({0, 0, 1280, 720}).Contains(panel.center()));
+}
+
+// A fresh process (each test, each simulated relaunch) must not find a page, reader or sound
+// manager of the last run behind the published instances.
+TEST(StartupClassState, ResetForgetsTheLongLivedInstances) {
+  WelcomeGiftPage page;
+  XMLReader reader;
+  AudioManager audio;
+  WelcomeGiftPage::instance = &page;
+  XMLReader::instance = &reader;
+  AudioManager::instance = &audio;
+  ResetGameClassState();
+  EXPECT_EQ(WelcomeGiftPage::instance, nullptr);
+  EXPECT_EQ(XMLReader::instance, nullptr);
+  EXPECT_EQ(AudioManager::instance, nullptr);
 }
 
 struct CategoryCase {
