@@ -32,7 +32,8 @@ class WebViewActivity : public EngineSystem {
   virtual void showExitView(const std::string& url, const std::string& packageId) = 0;
   // Hides whichever page is showing.
   virtual void hideWebView() = 0;
-  virtual void FBShare(const std::string& link) = 0;
+  // False when the activity refused the share (the call raised an error): nothing was shared.
+  virtual bool FBShare(const std::string& link) = 0;
   virtual void shareIt(int descType) = 0;
 };
 

@@ -27,7 +27,7 @@ class DesktopWebView final : public WebViewActivity {
   }
 
   void hideWebView() override { Send("velahideWebView", ""); }
-  void FBShare(const std::string& link) override { OpenInBrowser(link); }
+  bool FBShare(const std::string& link) override { return OpenInBrowser(link); }
   void shareIt(int) override { Log::Info("web view (desktop stand-in): no share sheet on a desktop"); }
 
   // The hand-back point: messages sent since the last frame are delivered here.
@@ -40,12 +40,13 @@ class DesktopWebView final : public WebViewActivity {
   }
 
  private:
-  static void OpenInBrowser(const std::string& url) {
-    if (IsWebAddress(url)) {
-      Device::OpenURL(url);
-    } else {
+  static bool OpenInBrowser(const std::string& url) {
+    if (!IsWebAddress(url)) {
       Log::Warning("web view (desktop stand-in): only web addresses are opened");
+      return false;
     }
+    Device::OpenURL(url);
+    return true;
   }
   void Send(std::string message, std::string argument) {
     pending_.emplace_back(std::move(message), std::move(argument));

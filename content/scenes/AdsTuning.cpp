@@ -29,6 +29,13 @@ bool ParseSeconds(const std::string& text, float& out) {
   return true;
 }
 
+// A coin bonus: a plain whole number from 0 up (a negative bonus would take coins away).
+bool ParseCoins(const std::string& text, int32_t& out) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = static_cast<int32_t>(std::stol(text));
+  return true;
+}
+
 void Warn(const std::string& source, int line, const std::string& what) {
   Log::Warning(source + ":" + std::to_string(line) + ": " + what + "; the default is kept");
 }
@@ -54,7 +61,12 @@ AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {
   const std::map<std::string, std::string*> ids = {
       {"AdmobAdUnitID", &tuning.AdmobAdUnitID}, {"AdmobRewardID", &tuning.AdmobRewardID},
       {"VelaGameID", &tuning.VelaGameID},       {"VelaPlacementId", &tuning.VelaPlacementId},
-      {"IronSourceID", &tuning.IronSourceID},
+      {"IronSourceID", &tuning.IronSourceID},   {"ShareUrl", &tuning.ShareUrl},
+      {"RateDesc", &tuning.RateDesc},           {"ShareDesc", &tuning.ShareDesc},
+  };
+  const std::map<std::string, int32_t*> coins = {
+      {"RateCoins", &tuning.RateCoins},
+      {"ShareCoins", &tuning.ShareCoins},
   };
   std::istringstream lines(text);
   std::string line;
@@ -72,6 +84,8 @@ AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {
     std::string value = Trim(line.substr(equals + 1));
     if (auto delay = delays.find(name); delay != delays.end()) {
       if (!ParseSeconds(value, *delay->second)) Warn(source, number, name + " is not a number of seconds");
+    } else if (auto bonus = coins.find(name); bonus != coins.end()) {
+      if (!ParseCoins(value, *bonus->second)) Warn(source, number, name + " is not a whole number of coins");
     } else if (auto id = ids.find(name); id != ids.end()) {
       *id->second = value;
     } else {
@@ -87,6 +101,11 @@ void AdsTuning::ApplyTo(AdManager& ads) const {
   ads.PreLfAdDelay = PreLfAdDelay;
   ads.LsAdDelay = LsAdDelay;
   ads.PopUpDelayTime = PopUpDelayTime;
+  if (!ShareUrl.empty()) ads.ShareUrl = ShareUrl;
+  ads.RateCoins = RateCoins;
+  ads.ShareCoins = ShareCoins;
+  if (!RateDesc.empty()) ads.RateDesc = RateDesc;
+  if (!ShareDesc.empty()) ads.ShareDesc = ShareDesc;
 }
 
 void AdsTuning::ApplyTo(AdController& adapter) const {

@@ -3,6 +3,7 @@
 // page delays the start-up scene gives the services object, and the networks' ids and keys, which
 // are settings of the build. A missing file or a bad line keeps the default.
 
+#include <cstdint>
 #include <string>
 
 namespace tf {
@@ -16,6 +17,13 @@ struct AdsTuning {
   float PreLfAdDelay = 0.5f;
   float LsAdDelay = 0.5f;
   float PopUpDelayTime = 1.0f;
+  // The link that sharing posts, and the rating and sharing pop-ups' bonuses and texts, until the
+  // common document brings its own.
+  std::string ShareUrl;
+  int32_t RateCoins = 0;
+  int32_t ShareCoins = 0;
+  std::string RateDesc;
+  std::string ShareDesc;
   std::string AdmobAdUnitID;
   std::string AdmobRewardID;
   std::string VelaGameID;

@@ -4,7 +4,6 @@
 
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/PromoLinks.h"
-#include "game/services/rewards/CallbacksController.h"
 #include "game/startup/PageSlideIn.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
@@ -84,13 +83,7 @@ void RatePage::RateClick() {
   Device::OpenURL(PromoLinks::StoreListing(Device::identifier()));
   int32_t coins = AdManager::instance != nullptr ? AdManager::instance->RateCoins : 0;
   // The bonus is for rating the game, once: a page opened again after rating pays nothing.
-  if (coins > 0 && first) {
-    if (CallbacksController::instance != nullptr) {
-      CallbacksController::instance->AddCoinsWithDelay(kBonusDelay, coins, AdManager::RewardDescType::Rating);
-    } else {
-      Log::Error("the rating bonus cannot be paid: the coin rewards are missing");
-    }
-  }
+  if (coins > 0 && first) AdManager::instance->AddCoinsWithDelay(kBonusDelay, coins, AdManager::RewardDescType::Rating);
   RateSuccessCallBack();
   Close();
 }

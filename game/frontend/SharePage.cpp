@@ -1,7 +1,6 @@
 #include "game/frontend/SharePage.h"
 
 #include "game/services/ads/AdManager.h"
-#include "game/services/rewards/CallbacksController.h"
 #include "game/startup/PageSlideIn.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -35,15 +34,16 @@ void SharePage::Open() {
 void SharePage::ShareClick() {
   bool first = PlayerPrefs::GetString(kIsFBSharedKey, "false") != "true";
   PlayerPrefs::SetString(kIsFBSharedKey, "true");
-  CallbacksController* callbacks = CallbacksController::instance;
-  if (callbacks == nullptr) {
-    Log::Error("sharing is not available: the coin rewards are missing");
-  } else {
-    // The share itself pays nothing; the page's bonus below does, once.
-    callbacks->FacebookShare(0);
-    int32_t coins = AdManager::instance != nullptr ? AdManager::instance->ShareCoins : 0;
-    if (coins > 0 && first) callbacks->AddCoinsWithDelay(kBonusDelay, coins, AdManager::RewardDescType::Sharing);
+  AdManager* ads = AdManager::instance;
+  if (ads == nullptr) {
+    Log::Error("sharing is not available: the services object is missing");
+    return;
   }
+  // The share itself pays nothing; the page's bonus below does, once. A share call that fails
+  // pays nothing and leaves the page open, so the player can try again.
+  if (!ads->FacebookShare(0)) return;
+  if (ads->ShareCoins > 0 && first)
+    ads->AddCoinsWithDelay(kBonusDelay, ads->ShareCoins, AdManager::RewardDescType::Sharing);
   Close();
 }
 

@@ -473,4 +473,51 @@ void AdManager::HideSocialBtns() {
   SocialBtnsController::instance->Close();
 }
 
+// ----- social and coin operations --------------------------------------------------------------
+
+void AdManager::FBLike(int32_t rewardCoins) {
+  if (CallbacksController::instance == nullptr) return Missing("FBLike(" + std::to_string(rewardCoins) + ")");
+  CallbacksController::instance->FBLike(rewardCoins);
+}
+
+void AdManager::TwitterFollow(int32_t rewardCoins) {
+  if (CallbacksController::instance == nullptr) return Missing("TwitterFollow(" + std::to_string(rewardCoins) + ")");
+  CallbacksController::instance->TwitterFollow(rewardCoins);
+}
+
+void AdManager::YoutubeSubscribe(int32_t rewardCoins) {
+  if (CallbacksController::instance == nullptr) {
+    return Missing("YoutubeSubscribe(" + std::to_string(rewardCoins) + ")");
+  }
+  CallbacksController::instance->YoutubeSubscribe(rewardCoins);
+}
+
+void AdManager::InstagramFollow(int32_t rewardCoins) {
+  if (CallbacksController::instance == nullptr) {
+    return Missing("InstagramFollow(" + std::to_string(rewardCoins) + ")");
+  }
+  CallbacksController::instance->InstagramFollow(rewardCoins);
+}
+
+bool AdManager::FacebookShare(int32_t rewardCoins) {
+  if (CallbacksController::instance == nullptr) {
+    Missing("FacebookShare(" + std::to_string(rewardCoins) + ")");
+    return false;
+  }
+  return CallbacksController::instance->FacebookShare(rewardCoins);
+}
+
+void AdManager::ShareIT() {
+  if (CallbacksController::instance == nullptr) return Missing("ShareIT()");
+  CallbacksController::instance->ShareIT();
+}
+
+void AdManager::AddCoinsWithDelay(float waitTime, int32_t coins, RewardDescType TypeofDesc) {
+  if (CallbacksController::instance == nullptr) {
+    Log::Error("------- no coin rewards in this run: " + std::to_string(coins) + " coins are not paid");
+    return;
+  }
+  CallbacksController::instance->AddCoinsWithDelay(waitTime, coins, TypeofDesc);
+}
+
 }  // namespace tf

@@ -153,6 +153,18 @@ class AdManager : public Component {
   void ShowSocialBtns();
   void HideSocialBtns();
 
+  // The social and coin operations, carried out by the coin rewards (CallbacksController), which
+  // live as long as this object: the follow bonuses, sharing and delayed coin payments.
+  void FBLike(int32_t rewardCoins);
+  void TwitterFollow(int32_t rewardCoins);
+  void YoutubeSubscribe(int32_t rewardCoins);
+  void InstagramFollow(int32_t rewardCoins);
+  // False when the share call failed; then nothing is paid.
+  bool FacebookShare(int32_t rewardCoins);
+  void ShareIT();
+  // Pays coins after waitTime seconds of game time, thanking with the text of TypeofDesc.
+  void AddCoinsWithDelay(float waitTime, int32_t coins, RewardDescType TypeofDesc);
+
   static const char* PageName(PageType page);
   // Clears the published instance (a fresh process, for tests).
   static void ResetClassState() { instance = nullptr; }

@@ -97,12 +97,16 @@ void WebViewController::BackPressedAction() {
   }
 }
 
-void WebViewController::FBShare(const std::string& link) {
+bool WebViewController::FBShare(const std::string& link) {
   if (!PromoLinks::IsWebLink(link)) {
     Log::Warning("------- share link is not a web address; nothing is shared");
-    return;
+    return false;
   }
-  if (WebViewActivity* activity = Activity()) activity->FBShare(link);
+  WebViewActivity* activity = Activity();
+  if (activity == nullptr) return false;
+  if (activity->FBShare(link)) return true;
+  Log::Warning("------- the web view refused the share");
+  return false;
 }
 
 void WebViewController::ShareIt(int32_t descType) {

@@ -32,7 +32,8 @@ class WebViewController : public Component {
   void BackPressedAction();
   // True when the configuration names an exit page that can be shown.
   static bool HasExitPage();
-  void FBShare(const std::string& link);
+  // Shares the link through the activity; false when nothing was shared (a bad link, a refusal).
+  bool FBShare(const std::string& link);
   void ShareIt(int32_t descType);
 
   // The activity's messages.

@@ -102,14 +102,18 @@ void CallbacksController::YoutubeSubscribe(int32_t rewardCoins) { Follow(SocialN
 void CallbacksController::TwitterFollow(int32_t rewardCoins) { Follow(SocialNetwork::Twitter, rewardCoins); }
 void CallbacksController::InstagramFollow(int32_t rewardCoins) { Follow(SocialNetwork::Instagram, rewardCoins); }
 
-void CallbacksController::FacebookShare(int32_t rewardCoins) {
+bool CallbacksController::FacebookShare(int32_t rewardCoins) {
   std::string shareUrl = AdManager::instance != nullptr ? AdManager::instance->ShareUrl : "";
   if (WebViewController::instance == nullptr) {
     Log::Warning("------- no web view in this run: the game's link is not shared and nothing is paid");
-    return;
+    return false;
   }
-  WebViewController::instance->FBShare(shareUrl);
+  if (!WebViewController::instance->FBShare(shareUrl)) {
+    Log::Warning("------- the share did not go through; nothing is paid");
+    return false;
+  }
   if (rewardCoins > 0) AddCoinsWithDelay(kSocialBonusDelay, rewardCoins, AdManager::RewardDescType::Sharing);
+  return true;
 }
 
 void CallbacksController::ShareIT() {

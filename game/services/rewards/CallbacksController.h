@@ -42,8 +42,9 @@ class CallbacksController : public Component {
   void YoutubeSubscribe(int32_t rewardCoins);
   void TwitterFollow(int32_t rewardCoins);
   void InstagramFollow(int32_t rewardCoins);
-  // Shares the game's link, then pays rewardCoins (when above 0) a moment later.
-  void FacebookShare(int32_t rewardCoins);
+  // Shares the game's link, then pays rewardCoins (when above 0) a moment later. False when the
+  // share call failed: nothing is paid then.
+  bool FacebookShare(int32_t rewardCoins);
   // The device's own share sheet; pays nothing.
   void ShareIT();
 

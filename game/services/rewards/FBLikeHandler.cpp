@@ -1,6 +1,6 @@
 #include "game/services/rewards/FBLikeHandler.h"
 
-#include "game/services/rewards/CallbacksController.h"
+#include "game/services/ads/AdManager.h"
 #include "platform/ui.h"
 
 namespace tf {
@@ -10,11 +10,11 @@ void FBLikeHandler::Awake() {
 }
 
 void FBLikeHandler::BuyClicked() {
-  if (CallbacksController::instance == nullptr) {
-    Log::Warning("------- FBLikeHandler: no CallbacksController in this run; the click does nothing");
+  if (AdManager::instance == nullptr) {
+    Log::Warning("------- FBLikeHandler: no services object in this run; the click does nothing");
     return;
   }
-  CallbacksController::instance->FBLike(RewardCoins);
+  AdManager::instance->FBLike(RewardCoins);
 }
 
 }  // namespace tf

@@ -1,6 +1,6 @@
 #include "game/services/rewards/FBShareHandler.h"
 
-#include "game/services/rewards/CallbacksController.h"
+#include "game/services/ads/AdManager.h"
 #include "platform/ui.h"
 
 namespace tf {
@@ -10,11 +10,11 @@ void FBShareHandler::Awake() {
 }
 
 void FBShareHandler::BuyClicked() {
-  if (CallbacksController::instance == nullptr) {
-    Log::Warning("------- FBShareHandler: no CallbacksController in this run; the click does nothing");
+  if (AdManager::instance == nullptr) {
+    Log::Warning("------- FBShareHandler: no services object in this run; the click does nothing");
     return;
   }
-  CallbacksController::instance->FacebookShare(RewardCoins);
+  AdManager::instance->FacebookShare(RewardCoins);
 }
 
 }  // namespace tf

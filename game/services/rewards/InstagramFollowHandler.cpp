@@ -1,6 +1,6 @@
 #include "game/services/rewards/InstagramFollowHandler.h"
 
-#include "game/services/rewards/CallbacksController.h"
+#include "game/services/ads/AdManager.h"
 #include "platform/ui.h"
 
 namespace tf {
@@ -10,11 +10,11 @@ void InstagramFollowHandler::Awake() {
 }
 
 void InstagramFollowHandler::BuyClicked() {
-  if (CallbacksController::instance == nullptr) {
-    Log::Warning("------- InstagramFollowHandler: no CallbacksController in this run; the click does nothing");
+  if (AdManager::instance == nullptr) {
+    Log::Warning("------- InstagramFollowHandler: no services object in this run; the click does nothing");
     return;
   }
-  CallbacksController::instance->InstagramFollow(RewardCoins);
+  AdManager::instance->InstagramFollow(RewardCoins);
 }
 
 }  // namespace tf

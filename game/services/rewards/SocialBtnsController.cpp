@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/services/rewards/CallbacksController.h"
+#include "game/services/ads/AdManager.h"
 #include "platform/prefs.h"
 
 namespace tf {
@@ -12,12 +12,12 @@ void ShowAmount(const Ref<Text>& label, int32_t coins) {
   if (label) label->text = std::to_string(coins);
 }
 
-void Follow(void (CallbacksController::*follow)(int32_t), int32_t coins) {
-  if (CallbacksController::instance == nullptr) {
-    Log::Error("------- no coin rewards in this run: the follow is not offered");
+void Follow(void (AdManager::*follow)(int32_t), int32_t coins) {
+  if (AdManager::instance == nullptr) {
+    Log::Error("------- no services object in this run: the follow is not offered");
     return;
   }
-  (CallbacksController::instance->*follow)(coins);
+  (AdManager::instance->*follow)(coins);
 }
 
 }  // namespace
@@ -108,22 +108,22 @@ Object* SocialBtnsController::ButtonOf(SocialNetwork network) const {
 }
 
 void SocialBtnsController::FacebookBtnClick() {
-  Follow(&CallbacksController::FBLike, FBRewardCoins);
+  Follow(&AdManager::FBLike, FBRewardCoins);
   GetBtnDisplay();
 }
 
 void SocialBtnsController::YoutubeBtnClick() {
-  Follow(&CallbacksController::YoutubeSubscribe, YoutubeRewardCoins);
+  Follow(&AdManager::YoutubeSubscribe, YoutubeRewardCoins);
   GetBtnDisplay();
 }
 
 void SocialBtnsController::TwitterBtnClick() {
-  Follow(&CallbacksController::TwitterFollow, TwitterRewardCoins);
+  Follow(&AdManager::TwitterFollow, TwitterRewardCoins);
   GetBtnDisplay();
 }
 
 void SocialBtnsController::InstagramBtnClick() {
-  Follow(&CallbacksController::InstagramFollow, InstagramRewardCoins);
+  Follow(&AdManager::InstagramFollow, InstagramRewardCoins);
   GetBtnDisplay();
 }
 

@@ -1,6 +1,6 @@
 #include "game/services/rewards/TwitterFollowHandler.h"
 
-#include "game/services/rewards/CallbacksController.h"
+#include "game/services/ads/AdManager.h"
 #include "platform/ui.h"
 
 namespace tf {
@@ -10,11 +10,11 @@ void TwitterFollowHandler::Awake() {
 }
 
 void TwitterFollowHandler::BuyClicked() {
-  if (CallbacksController::instance == nullptr) {
-    Log::Warning("------- TwitterFollowHandler: no CallbacksController in this run; the click does nothing");
+  if (AdManager::instance == nullptr) {
+    Log::Warning("------- TwitterFollowHandler: no services object in this run; the click does nothing");
     return;
   }
-  CallbacksController::instance->TwitterFollow(RewardCoins);
+  AdManager::instance->TwitterFollow(RewardCoins);
 }
 
 }  // namespace tf

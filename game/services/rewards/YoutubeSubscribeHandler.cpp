@@ -1,6 +1,6 @@
 #include "game/services/rewards/YoutubeSubscribeHandler.h"
 
-#include "game/services/rewards/CallbacksController.h"
+#include "game/services/ads/AdManager.h"
 #include "platform/ui.h"
 
 namespace tf {
@@ -10,11 +10,11 @@ void YoutubeSubscribeHandler::Awake() {
 }
 
 void YoutubeSubscribeHandler::BuyClicked() {
-  if (CallbacksController::instance == nullptr) {
-    Log::Warning("------- YoutubeSubscribeHandler: no CallbacksController in this run; the click does nothing");
+  if (AdManager::instance == nullptr) {
+    Log::Warning("------- YoutubeSubscribeHandler: no services object in this run; the click does nothing");
     return;
   }
-  CallbacksController::instance->YoutubeSubscribe(RewardCoins);
+  AdManager::instance->YoutubeSubscribe(RewardCoins);
 }
 
 }  // namespace tf

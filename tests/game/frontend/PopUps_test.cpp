@@ -305,6 +305,31 @@ TEST_F(SharePageTest, SharingPaysTheBonusOnceTwoSecondsLaterWhateverTheShareDid)
   EXPECT_EQ(Balance(), 150);
 }
 
+TEST_F(SharePageTest, AFailedShareCountsAsSharedButPaysNothingAndThePageStaysOpen) {
+  struct Case {
+    const char* name;
+    std::string link;
+    bool activityRefuses;
+  };
+  const Case cases[] = {
+      {"the activity refuses", "https://promo.example/treadfire", true},
+      {"no web address to share", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteKey("IsFBShared");
+    ads_->ShareUrl = c.link;
+    web_->shareFails = c.activityRefuses;
+    share_->Open();
+    share_->ShareClick();
+    EXPECT_EQ(PlayerPrefs::GetString("IsFBShared"), "true");
+    EXPECT_TRUE(share_->gameObject().activeSelf());
+    Advance(3);
+    EXPECT_EQ(Balance(), 0);
+    share_->Close();
+  }
+}
+
 // ----- PopUpTweens -----------------------------------------------------------------------------
 
 TEST_F(PopUpsTest, EveryEntranceStaggersTheContentFromTheSameBaseDelay) {

@@ -19,11 +19,17 @@ TEST_F(AdsTuningTest, TheShippedFileSetsTheDelaysAndIds) {
   EXPECT_EQ(tuning.IronSourceID.size(), 8u);
   EXPECT_EQ(tuning.VelaPlacementId, "rewardedVideo");
   EXPECT_GT(tuning.LcAdDelay, 0.0f);
+  EXPECT_EQ(tuning.ShareUrl.rfind("https://", 0), 0u);
+  EXPECT_GT(tuning.RateCoins, 0);
+  EXPECT_GT(tuning.ShareCoins, 0);
+  EXPECT_FALSE(tuning.RateDesc.empty());
 }
 
 TEST_F(AdsTuningTest, BadLinesKeepTheirDefaultAndNoValueReachesTheLog) {
   AdsTuning tuning = AdsTuning::Parse(
-      "LcAdDelay = soon\nLfAdDelay = -2\nLsAdDelay = 0.25\nIronSourceID = 1a2b3c4d\nnonsense\nColour = red\n", "t");
+      "LcAdDelay = soon\nLfAdDelay = -2\nLsAdDelay = 0.25\nIronSourceID = 1a2b3c4d\nnonsense\nColour = red\n"
+      "RateCoins = -5\nShareCoins = 1e3\n",
+      "t");
   EXPECT_FLOAT_EQ(tuning.LcAdDelay, AdsTuning{}.LcAdDelay);
   EXPECT_FLOAT_EQ(tuning.LfAdDelay, AdsTuning{}.LfAdDelay);
   EXPECT_FLOAT_EQ(tuning.LsAdDelay, 0.25f);
@@ -31,6 +37,9 @@ TEST_F(AdsTuningTest, BadLinesKeepTheirDefaultAndNoValueReachesTheLog) {
   EXPECT_TRUE(Log::Contains("t:1: LcAdDelay is not a number of seconds"));
   EXPECT_TRUE(Log::Contains("t:5: not a \"name = value\" line"));
   EXPECT_TRUE(Log::Contains("t:6: unknown setting \"Colour\""));
+  EXPECT_TRUE(Log::Contains("t:7: RateCoins is not a whole number of coins"));
+  EXPECT_TRUE(Log::Contains("t:8: ShareCoins is not a whole number of coins"));
+  EXPECT_EQ(tuning.RateCoins, 0);
   EXPECT_FALSE(Log::Contains("1a2b3c4d"));
 
   Object& object = engine().CreateObject("services");

@@ -14,6 +14,7 @@ namespace tf::testing {
 class FakeWebView final : public WebViewActivity {
  public:
   bool showsPages = true;
+  bool shareFails = false;  // the share call raises an error
   std::vector<std::string> calls;
 
   // The activity sends a message to the game.
@@ -34,7 +35,10 @@ class FakeWebView final : public WebViewActivity {
     calls.push_back("showExitView " + url + " " + pkg);
   }
   void hideWebView() override { calls.push_back("hideWebView"); }
-  void FBShare(const std::string& link) override { calls.push_back("FBShare " + link); }
+  bool FBShare(const std::string& link) override {
+    calls.push_back("FBShare " + link);
+    return !shareFails;
+  }
   void shareIt(int descType) override { calls.push_back("shareIt " + std::to_string(descType)); }
   void OnInput() override {
     std::vector<std::pair<std::string, std::string>> due;

@@ -105,6 +105,42 @@ TEST_F(CallbacksControllerTest, FollowOpensThePageMarksItAndPaysTwoSecondsLater)
   EXPECT_EQ(PopUpAmount(), "Your reward 200 Coins");
 }
 
+// The pages reach the follows through the services object; each opens its own page and marks its
+// own network.
+TEST_F(CallbacksControllerTest, EveryFollowOfTheServicesObjectOpensItsPageAndPaysLater) {
+  struct Case {
+    void (*follow)(AdManager&, int32_t);
+    const char* page;
+    const char* usedKey;
+  };
+  const Case cases[] = {
+      {[](AdManager& a, int32_t coins) { a.FBLike(coins); }, "https://facebook.example/treadfire", "FacebookUsed"},
+      {[](AdManager& a, int32_t coins) { a.YoutubeSubscribe(coins); }, "https://youtube.example/treadfire",
+       "YoutubeUsed"},
+      {[](AdManager& a, int32_t coins) { a.TwitterFollow(coins); }, "https://twitter.example/treadfire", "TwitterUsed"},
+      {[](AdManager& a, int32_t coins) { a.InstagramFollow(coins); }, "https://instagram.example/treadfire",
+       "InstagramUsed"},
+  };
+  int expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.usedKey);
+    c.follow(*ads_, 50);
+    ASSERT_FALSE(Device::openedUrls().empty());
+    EXPECT_EQ(Device::openedUrls().back(), c.page);
+    EXPECT_EQ(PlayerPrefs::GetString(c.usedKey), "true");
+    Advance(1.9f);
+    EXPECT_EQ(Balance(), expected);
+    Advance(0.2f);
+    expected += 50;
+    EXPECT_EQ(Balance(), expected);
+    EXPECT_EQ(PopUpDesc(), "Thank you for Sharing!");
+  }
+  ads_->AddCoinsWithDelay(1, 25, RDT::Rating);
+  Advance(1.1f);
+  EXPECT_EQ(Balance(), expected + 25);
+  EXPECT_EQ(PopUpDesc(), "Thank you for Rating!");
+}
+
 TEST_F(CallbacksControllerTest, FollowWithoutBonusMarksTheNetworkAndPaysNothing) {
   callbacks_->InstagramFollow(0);
   Advance(3);
