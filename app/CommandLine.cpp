@@ -18,6 +18,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
     };
     if (arg == "--headless") {
       cl.headless = true;
+    } else if (arg == "--autoplay") {
+      cl.autoplay = true;
     } else if (arg == "--dump-prefs") {
       cl.dumpPrefs = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -49,13 +51,14 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
 
 const char* CommandLine::Usage() {
   return "usage: treadfire [--headless] [--data-dir D] [--seconds S] [--script F] [--dump-prefs]\n"
-         "                 [--screenshot FILE.png]\n"
+         "                 [--screenshot FILE.png] [--autoplay]\n"
          "  --headless     run with no window at fixed 1/60 s frames, printing the log\n"
          "  --data-dir D   keep the saved state in D (default $XDG_DATA_HOME/treadfire)\n"
          "  --seconds S    game seconds to run without a script (default 30)\n"
          "  --script F     run the scenario script F (see docs/scenarios.md)\n"
          "  --dump-prefs   print every stored value at exit\n"
-         "  --screenshot F write the last frame as a PNG and exit (windowed)\n";
+         "  --screenshot F write the last frame as a PNG and exit (windowed)\n"
+         "  --autoplay     a bot drives, aims and fires the player's tank in battles\n";
 }
 
 }  // namespace tf

@@ -1,5 +1,5 @@
 #pragma once
-// The game's command line: headless runs, scenario scripts, the data directory, screenshots.
+// The game's command line: headless runs, scenario scripts, the data directory, screenshots, autoplay.
 
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> script;
   bool dumpPrefs = false;
   std::optional<std::string> screenshot;
+  bool autoplay = false;  // the bot plays the player's tank in every battle
   bool help = false;
   std::string error;  // set when the arguments do not parse
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLoop.h"
 #include "app/EngineServices.h"
@@ -14,6 +15,7 @@
 #include "content/scenes/GameScenes.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "runtime/scenario/AutoplaySwitch.h"
 #include "runtime/scenario/ScenarioRunner.h"
 
 namespace tf {
@@ -91,6 +93,15 @@ int Main(int argc, char** argv) {
     InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
+    // Scripts switch the bot with `autoplay on|off`; --autoplay has it play from the start.
+    engine.SetService<AutoplaySwitch>(std::make_unique<AutoplaySwitch>(AutoplaySwitch{[&engine](bool on) {
+      if (on) {
+        AutoPlayer::Install(engine);
+      } else {
+        AutoPlayer::Uninstall(engine);
+      }
+    }}));
+    if (cl.autoplay) AutoPlayer::Install(engine);
 
     DesktopWindow* window = windowed ? engine.Service<DesktopWindow>() : nullptr;
     if (windowed && window == nullptr) Log::Warning("the window could not be opened; running headless");

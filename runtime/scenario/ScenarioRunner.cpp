@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "runtime/scenario/AutoplaySwitch.h"
 #include "runtime/ui/UiPointer.h"
 
 namespace tf {
@@ -28,7 +29,7 @@ constexpr VerbRule kVerbs[] = {
     {"type", true, true},           {"slide", true, true},           {"network", true, false},
     {"expect-scene", true, false},  {"expect-active", true, false},  {"expect-inactive", true, false},
     {"expect-pref", true, true},    {"expect-no-pref", true, false}, {"expect-log", true, false},
-    {"expect-no-log", true, false},
+    {"expect-no-log", true, false}, {"autoplay", true, false},
 };
 
 const VerbRule* FindVerb(const std::string& verb) {
@@ -72,8 +73,8 @@ std::string CheckArguments(const ScenarioCommand& c) {
     if (!ParseFloat(c.first) || !ParseFloat(c.rest)) return "\"click-at\" takes a screen position X Y in pixels";
   } else if (c.verb == "slide") {
     if (!ParseFloat(c.rest)) return "\"slide\" takes an object and a number";
-  } else if (c.verb == "network") {
-    if ((c.first != "on" && c.first != "off") || !c.rest.empty()) return "\"network\" takes on or off";
+  } else if (c.verb == "network" || c.verb == "autoplay") {
+    if ((c.first != "on" && c.first != "off") || !c.rest.empty()) return "\"" + c.verb + "\" takes on or off";
   } else if (c.verb == "expect-scene") {
     if (c.first.size() > 1 && c.first[0] == '#' && !ParseCount(c.first.substr(1))) {
       return "\"expect-scene #N\" takes a build index";
@@ -246,6 +247,12 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c) {
   }
   if (verb == "network") {
     Device::SetNetworkReachable(c.first == "on");
+    return true;
+  }
+  if (verb == "autoplay") {
+    auto* autoplay = engine_.Service<AutoplaySwitch>();
+    if (autoplay == nullptr || !autoplay->set) return Fail(c, "this runner has no autoplay bot");
+    autoplay->set(c.first == "on");
     return true;
   }
   if (verb == "click") {

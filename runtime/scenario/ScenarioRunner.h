@@ -1,7 +1,7 @@
 #pragma once
 // Scenario scripts: drive the running game as a player and a tester would (wait, click, type, press
-// keys, switch the network) and check what it did (scene, active objects, stored values, log lines).
-// The language is described in docs/scenarios.md.
+// keys, switch the network, hand the tank to the autoplay bot) and check what it did (scene, active
+// objects, stored values, log lines). The language is described in docs/scenarios.md.
 
 #include <iosfwd>
 #include <optional>

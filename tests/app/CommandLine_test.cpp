@@ -27,5 +27,17 @@ TEST(CommandLineTest, ScreenshotTakesAFileAndGoesWithSeconds) {
   EXPECT_FALSE(ParseArgs({"--seconds", "-1", "--screenshot", "a.png"}).error.empty());
 }
 
+TEST(CommandLineTest, AutoplayIsAFlagThatGoesWithAnyRun) {
+  EXPECT_FALSE(ParseArgs({"--headless"}).autoplay);
+  CommandLine cl = ParseArgs({"--headless", "--autoplay", "--seconds", "90"});
+  EXPECT_TRUE(cl.error.empty()) << cl.error;
+  EXPECT_TRUE(cl.autoplay);
+  EXPECT_TRUE(cl.headless);
+  EXPECT_FLOAT_EQ(cl.seconds, 90);
+  EXPECT_TRUE(ParseArgs({"--autoplay", "--script", "s.scenario"}).autoplay);
+  EXPECT_EQ(ParseArgs({"--autoplay=yes"}).error, "unknown argument \"--autoplay=yes\"");
+  EXPECT_NE(std::string(CommandLine::Usage()).find("--autoplay"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tf

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/ui.h"
+#include "runtime/scenario/AutoplaySwitch.h"
 #include "support/EngineFixture.h"
 
 namespace tf {
@@ -31,6 +34,9 @@ TEST(ScenarioParseTest, BadLinesNameTheLine) {
       {"type NameField\n", "\"type\" is missing its arguments"},
       {"slide Volume loud\n", "\"slide\" takes an object and a number"},
       {"network maybe\n", "takes on or off"},
+      {"autoplay sometimes\n", "\"autoplay\" takes on or off"},
+      {"autoplay on now\n", "\"autoplay\" takes on or off"},
+      {"autoplay\n", "\"autoplay\" is missing its arguments"},
       {"# fine\n\nexpect-pref\n", "line 3: \"expect-pref\" is missing its arguments"},
   };
   for (const BadLine& c : cases) {
@@ -127,6 +133,19 @@ TEST_F(ScenarioRunTest, WaitsCountGameTimeAndRealTimeApart) {
   EXPECT_EQ(Device::internetReachability(), NetworkReachability::NotReachable);
 }
 
+TEST_F(ScenarioRunTest, AutoplayTurnsTheSwitchTheBinaryInstalls) {
+  // A runner with no bot behind it fails the step rather than carrying on as if a bot played.
+  EXPECT_EQ(Run("autoplay on\n"), ScenarioRunner::kFailed);
+  EXPECT_NE(report.str().find("line 1: autoplay failed: this runner has no autoplay bot"), std::string::npos)
+      << report.str();
+
+  std::vector<bool> turned;
+  engine().SetService<AutoplaySwitch>(
+      std::make_unique<AutoplaySwitch>(AutoplaySwitch{[&turned](bool on) { turned.push_back(on); }}));
+  EXPECT_EQ(Run("autoplay on\nwait 0.5\nautoplay off\n"), ScenarioRunner::kPassed) << report.str();
+  EXPECT_EQ(turned, (std::vector<bool>{true, false}));
+}
+
 // The binary's exit status for a script: 0 passed, 1 failed expectation, 2 bad script.
 int RunBinary(const std::string& script, std::string* output = nullptr) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tf-scenario-" + std::to_string(::getpid()));
@@ -153,6 +172,10 @@ TEST(HeadlessBinaryTest, ExitStatusTellsPassFailAndBadScript) {
   EXPECT_NE(output.find("expected totalMoney = \"123456\""), std::string::npos) << output;
   EXPECT_EQ(RunBinary("wait 1\nteleport home\n", &output), 2) << output;
   EXPECT_NE(output.find("line 2: unknown command \"teleport\""), std::string::npos) << output;
+  // The game binary has the bot behind the command; outside a battle it just waits its turn.
+  EXPECT_EQ(
+      RunBinary("autoplay on\nwait 0.5\nexpect-log autoplay on\nautoplay off\nexpect-log autoplay off\n", &output), 0)
+      << output;
 }
 
 }  // namespace

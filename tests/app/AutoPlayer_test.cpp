@@ -1,0 +1,78 @@
+// The autoplay bot in a real battle (Bullet, Detour, the game's own scene): it wins level 1 in any
+// tank, keeps its rockets for enemies a rocket can destroy, and gives the tank back when it stops.
+#include "app/AutoPlayer.h"
+
+#include "game/battle/AiShield.h"
+#include "game/battle/BattleFixture.h"
+
+namespace tf {
+namespace {
+
+class AutoPlayerTest : public testing::BattleFixture {
+ protected:
+  TankController& tank() { return *match().playerCar->GetComponent<TankController>(); }
+
+  // Plays until the level ends or the time is up; the game seconds it took.
+  float PlayUntilTheEnd(float limit) {
+    float start = Time::time();
+    while (!match().levelEnded() && Time::time() - start < limit) Frames(30);
+    return Time::time() - start;
+  }
+};
+
+// Tanks differ in speed, reload, hull and health: the first, two from the middle, the last.
+class AutoPlayerTankTest : public AutoPlayerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoPlayerTankTest, WinsLevel1) {
+  StartLevel(1, GetParam());
+  AutoPlayer& bot = AutoPlayer::Install(engine());
+  float took = PlayUntilTheEnd(80);
+  EXPECT_TRUE(match().isLevelComplete) << "after " << took << " s, " << GameManager::killCount << " kills";
+  EXPECT_GE(GameManager::killCount, LevelManager::instance->enemyBlastTarget);
+  EXPECT_GT(bot.shotsFired, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tanks, AutoPlayerTankTest, ::testing::Values(1, 6, 11, 15));
+
+TEST_F(AutoPlayerTest, HoldsFireWhileTheEnemiesAreShielded) {
+  StartLevel(1);
+  for (const Ref<Object>& car : LevelManager::instance->AiCars) car->GetComponent<AiShield>()->Shield();
+  AutoPlayer& bot = AutoPlayer::Install(engine());
+  Advance(AiShield::kShieldTime - 1);
+  // A rocket on a shield is a rocket lost and no kill: level 1 starts with only three.
+  EXPECT_EQ(bot.shotsFired, 0);
+  EXPECT_GE(gun().currentAmmo, 3);  // more when it drove over a crate
+  EXPECT_EQ(GameManager::killCount, 0);
+  EXPECT_GT(bot.drivenSeconds, 0);
+}
+
+TEST_F(AutoPlayerTest, GivesTheTankBackWhenPausedOrTurnedOff) {
+  StartLevel(1);
+  AutoPlayer::Install(engine());
+  Advance(1);
+  EXPECT_TRUE(tank().externalController);
+  EXPECT_NE(tank().throttleInput(), 0);
+
+  // Paused, the tank gets no inputs (it would lurch on when the game resumes).
+  match().PauseGame();
+  Frames(2);
+  EXPECT_EQ(tank().throttleInput(), 0);
+  EXPECT_EQ(tank().steerInput(), 0);
+  match().ResumeGame();
+  Advance(0.5f);
+  EXPECT_NE(tank().throttleInput(), 0);
+
+  AutoPlayer::Uninstall(engine());
+  EXPECT_FALSE(tank().externalController);
+  EXPECT_EQ(tank().throttleInput(), 0);
+  Frames(1);
+  EXPECT_EQ(AutoPlayer::Find(engine()), nullptr);
+  EXPECT_FALSE(tank().externalController);
+  // Turning it on again puts one bot in the seat, not two.
+  AutoPlayer::Install(engine());
+  AutoPlayer::Install(engine());
+  EXPECT_EQ(engine().FindObjectsOfType<AutoPlayer>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tf
