@@ -78,11 +78,11 @@ void Rewire(Object& page, const char* buttonName, std::function<void()> onClick)
 
 void BuildLevelCompletePage(Object& page) {
   Transform* t = &page.transform();
-  page.GetComponent<RectTransform>()->sizeDelta = {640, 560};
+  page.GetComponent<RectTransform>()->sizeDelta = {640, 640};
   // Taller than the other pages, to make room for the XP screen.
-  MoveTo(t, "Title", {0, 230});
+  MoveTo(t, "Title", {0, 272});
   auto& complete = page.AddComponent<LevelComplete>();
-  complete.levelNo = &CreateLabel("levelNo", t, {0, 182}, {300, 34}, "", 26);
+  complete.levelNo = &CreateLabel("levelNo", t, {0, 226}, {300, 34}, "", 26);
   complete.rankTxt = &StatLabel(t, {"rankTxt", "PLACE", -225});
   complete.scoreTxt = &StatLabel(t, {"scoreTxt", "COINS", -75});
   complete.killTxt = &StatLabel(t, {"killTxt", "KILLS", 75});
@@ -93,9 +93,9 @@ void BuildLevelCompletePage(Object& page) {
   gaugeImage.type = Image::Type::Filled;
   gaugeImage.fillAmount = 0;
   complete.Capacity = &gauge;
-  BuildXpScreen({t, {0, -115}, t, false});
-  MoveTo(t, "NextLevelBtn", {-130, -230});
-  MoveTo(t, "ReplayBtn", {130, -230});
+  BuildXpScreen({t, {0, -122}, t, false});
+  MoveTo(t, "NextLevelBtn", {-130, -274});
+  MoveTo(t, "ReplayBtn", {130, -274});
   Rewire(page, "NextLevelBtn", [&complete] { complete.ContinueGame(); });
   Rewire(page, "ReplayBtn", [&complete] { complete.ReplayGame(); });
 }
