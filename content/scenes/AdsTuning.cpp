@@ -4,20 +4,13 @@
 #include <map>
 #include <sstream>
 
+#include "content/scenes/SettingLines.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/ads/AdManager.h"
 #include "platform/engine.h"
-#include "platform/resources.h"
 
 namespace tf {
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t begin = s.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
-  size_t end = s.find_last_not_of(" \t\r");
-  return s.substr(begin, end - begin + 1);
-}
 
 // A delay in seconds: a finite, non-negative decimal.
 bool ParseSeconds(const std::string& text, float& out) {
@@ -31,24 +24,17 @@ bool ParseSeconds(const std::string& text, float& out) {
 
 // A coin bonus: a plain whole number from 0 up (a negative bonus would take coins away).
 bool ParseCoins(const std::string& text, int32_t& out) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  out = static_cast<int32_t>(std::stol(text));
+  int32_t value = 0;
+  if (!ParseWholeNumber(text, value) || value < 0) return false;
+  out = value;
   return true;
-}
-
-void Warn(const std::string& source, int line, const std::string& what) {
-  Log::Warning(source + ":" + std::to_string(line) + ": " + what + "; the default is kept");
 }
 
 }  // namespace
 
 AdsTuning AdsTuning::Load() {
-  auto text = Resources::LoadText(kResourcePath);
-  if (!text) {
-    Log::Warning(std::string("no ads tuning at ") + kResourcePath + "; the defaults are used");
-    return {};
-  }
-  return Parse(*text, kResourcePath);
+  auto text = LoadSettings(kResourcePath, "ads");
+  return text ? Parse(*text, kResourcePath) : AdsTuning{};
 }
 
 AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {
@@ -68,30 +54,20 @@ AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {
       {"RateCoins", &tuning.RateCoins},
       {"ShareCoins", &tuning.ShareCoins},
   };
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    number++;
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    size_t equals = line.find('=');
-    if (equals == std::string::npos) {
-      Warn(source, number, "not a \"name = value\" line");
-      continue;
-    }
-    std::string name = Trim(line.substr(0, equals));
-    std::string value = Trim(line.substr(equals + 1));
-    if (auto delay = delays.find(name); delay != delays.end()) {
-      if (!ParseSeconds(value, *delay->second)) Warn(source, number, name + " is not a number of seconds");
-    } else if (auto bonus = coins.find(name); bonus != coins.end()) {
-      if (!ParseCoins(value, *bonus->second)) Warn(source, number, name + " is not a whole number of coins");
-    } else if (auto id = ids.find(name); id != ids.end()) {
-      *id->second = value;
+  ForEachSetting(text, source, [&](const SettingLine& line) {
+    if (auto delay = delays.find(line.name); delay != delays.end()) {
+      if (!ParseSeconds(line.value, *delay->second))
+        WarnSetting(source, line, line.name + " is not a number of seconds");
+    } else if (auto bonus = coins.find(line.name); bonus != coins.end()) {
+      if (!ParseCoins(line.value, *bonus->second)) {
+        WarnSetting(source, line, line.name + " is not a whole number of coins");
+      }
+    } else if (auto id = ids.find(line.name); id != ids.end()) {
+      *id->second = line.value;
     } else {
-      Warn(source, number, "unknown setting \"" + name + "\"");
+      WarnSetting(source, line, "unknown setting \"" + line.name + "\"");
     }
-  }
+  });
   return tuning;
 }
 

@@ -1,11 +1,11 @@
 #include "content/scenes/PopUpPages.h"
 
-#include <charconv>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "content/scenes/SceneWidgets.h"
+#include "content/scenes/SettingLines.h"
 #include "game/frontend/ExitPopUp.h"
 #include "game/frontend/PopUpTweens.h"
 #include "game/frontend/RatePage.h"
@@ -16,7 +16,6 @@
 #include "game/services/leaderboards/PlayServicesController.h"
 #include "game/startup/PersistentObject.h"
 #include "platform/engine.h"
-#include "platform/resources.h"
 #include "platform/ui.h"
 
 namespace tf {
@@ -33,20 +32,13 @@ constexpr int kStars = 5;
 constexpr int kMoreGamesEntries = 10;
 constexpr const char* kPromoTuningPath = "services/promo";
 
-std::string Trim(const std::string& s) {
-  size_t begin = s.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
-  return s.substr(begin, s.find_last_not_of(" \t\r") - begin + 1);
-}
-
 bool ParseLevels(const std::string& value, std::vector<int32_t>& out) {
   std::vector<int32_t> levels;
   std::stringstream pieces(value);
   for (std::string piece; std::getline(pieces, piece, ',');) {
-    piece = Trim(piece);
+    piece = TrimSetting(piece);
     int32_t level = 0;
-    auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), level);
-    if (piece.empty() || ec != std::errc() || ptr != piece.data() + piece.size()) return false;
+    if (!ParseWholeNumber(piece, level)) return false;
     levels.push_back(level);
   }
   out = levels;
@@ -56,33 +48,22 @@ bool ParseLevels(const std::string& value, std::vector<int32_t>& out) {
 // The leaderboard tuning from content/data/services/promo.txt; a missing file or a bad line keeps
 // the default (no ids: the service then has nothing to report to). Ids never go to the log.
 void ApplyPromoTuning(PlayServicesController& controller) {
-  auto text = Resources::LoadText(kPromoTuningPath);
-  if (!text) {
-    Log::Warning(std::string("no leaderboard tuning at ") + kPromoTuningPath + "; no ids are set");
-    return;
-  }
-  std::stringstream lines(*text);
+  auto text = LoadSettings(kPromoTuningPath, "leaderboard");
+  if (!text) return;
   size_t achievement = 0;
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    size_t eq = line.find('=');
-    std::string name = eq == std::string::npos ? "" : Trim(line.substr(0, eq));
-    std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+  ForEachSetting(*text, kPromoTuningPath, [&](const SettingLine& line) {
     bool ok = true;
-    if (name == "LeaderboardId") {
-      controller.LeaderboardId = value;
-    } else if (name == "AchievementId" && achievement < PlayServicesController::kConfiguredAchievements) {
-      controller.ConfiguredAchievementIds[achievement++] = value;
-    } else if (name == "UnlockAchievementsInLvls") {
-      ok = ParseLevels(value, controller.UnlockAchievementsInLvls);
+    if (line.name == "LeaderboardId") {
+      controller.LeaderboardId = line.value;
+    } else if (line.name == "AchievementId" && achievement < PlayServicesController::kConfiguredAchievements) {
+      controller.ConfiguredAchievementIds[achievement++] = line.value;
+    } else if (line.name == "UnlockAchievementsInLvls") {
+      ok = ParseLevels(line.value, controller.UnlockAchievementsInLvls);
     } else {
       ok = false;
     }
-    if (!ok) Log::Warning(std::string(kPromoTuningPath) + ":" + std::to_string(number) + ": line ignored");
-  }
+    if (!ok) WarnSetting(kPromoTuningPath, line, "line ignored");
+  });
 }
 
 Object& BuildPage(const std::string& name, int sortingOrder) {
