@@ -24,11 +24,7 @@ void SharePage::Open() {
     Desc->text = AdManager::instance->ShareDesc;
   }
   if (PopUp) SlideInPage(*PopUp);
-  if (CloseBtn) {
-    Tween::Cancel(*CloseBtn);
-    CloseBtn->transform().SetLocalScale(Vector3::one());
-    Tween::ScaleFrom(*CloseBtn, Vector3{0, 0, 1}, kCloseBtnSeconds).SetDelay(kCloseBtnDelay).SetEase(Ease::Spring);
-  }
+  if (CloseBtn) GrowInCloseButton(*CloseBtn, kCloseBtnDelay, kCloseBtnSeconds);
 }
 
 void SharePage::ShareClick() {

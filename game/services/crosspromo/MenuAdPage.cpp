@@ -2,6 +2,7 @@
 
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/PromoLinks.h"
+#include "game/startup/PageSlideIn.h"
 #include "platform/tween.h"
 
 namespace tf {
@@ -30,11 +31,7 @@ void MenuAdPage::showMenuAd() {
     MenuAdImg->color.a = 0;
     Tween::Fade(MenuAdImg->gameObject(), 1.0f, kFadeSeconds).SetUseRealTime();
   }
-  if (CloseBtn) {
-    Tween::Cancel(*CloseBtn);
-    CloseBtn->transform().SetLocalScale(Vector3::one());
-    Tween::ScaleFrom(*CloseBtn, Vector3{0, 0, 1}, kCloseBtnSeconds).SetDelay(kCloseBtnDelay).SetEase(Ease::Spring);
-  }
+  if (CloseBtn) GrowInCloseButton(*CloseBtn, kCloseBtnDelay, kCloseBtnSeconds);
 }
 
 void MenuAdPage::MenuAdClick() {

@@ -1,6 +1,7 @@
 #include "game/services/rewards/CoinsAddedPopUp.h"
 
 #include "game/services/rewards/CallbacksController.h"
+#include "game/startup/PageSlideIn.h"
 #include "platform/tween.h"
 
 namespace tf {
@@ -42,16 +43,8 @@ void CoinsAddedPopUp::Open(int32_t Coins, AdManager::RewardDescType rewardType) 
 }
 
 void CoinsAddedPopUp::PlayEntrance() {
-  if (PopUp) {
-    PopUp->transform().SetLocalPosition(Vector3::zero());
-    Tween::MoveLocalFrom(*PopUp, Vector3{0, kSlideFromY, 0}, kSlideSeconds).SetEase(Ease::Spring);
-  }
-  if (CloseBtn) {
-    // A pop-up refilled while open starts its close button over, instead of stacking tweens.
-    Tween::Cancel(*CloseBtn);
-    CloseBtn->transform().SetLocalScale(Vector3::one());
-    Tween::ScaleFrom(*CloseBtn, Vector3{0, 0, 1}, kCloseBtnSeconds).SetDelay(kCloseBtnDelay).SetEase(Ease::Spring);
-  }
+  if (PopUp) SlideInPage(*PopUp);
+  if (CloseBtn) GrowInCloseButton(*CloseBtn, kCloseBtnDelay, kCloseBtnSeconds);
 }
 
 void CoinsAddedPopUp::Close() { gameObject().SetActive(false); }

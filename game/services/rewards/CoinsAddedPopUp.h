@@ -14,8 +14,6 @@ namespace tf {
 
 class CoinsAddedPopUp : public Component {
  public:
-  static constexpr float kSlideSeconds = 0.4f;
-  static constexpr float kSlideFromY = 1000.0f;
   static constexpr float kCloseBtnSeconds = 0.5f;
   // The close button shows up late, so the thank-you and the offer are read first.
   static constexpr float kCloseBtnDelay = 2.5f;

@@ -2,6 +2,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/services/ads/AdManager.h"
+#include "game/startup/PageSlideIn.h"
 #include "platform/tween.h"
 
 namespace tf {
@@ -32,15 +33,8 @@ void PreLFPage::Open() {
   SetShown(WatchToContinueBtn, false);
   if (Desc) Desc->text = "You Crashed";
   SetShown(WatchToContinueBtn, true);
-  if (PopUp) {
-    PopUp->transform().SetLocalPosition(Vector3::zero());
-    Tween::MoveLocalFrom(*PopUp, Vector3{0, kSlideFromY, 0}, kSlideSeconds).SetEase(Ease::Spring);
-  }
-  if (CloseBtn) {
-    Tween::Cancel(*CloseBtn);
-    CloseBtn->transform().SetLocalScale(Vector3::one());
-    Tween::ScaleFrom(*CloseBtn, Vector3{0, 0, 1}, kCloseBtnSeconds).SetDelay(kCloseBtnDelay).SetEase(Ease::Spring);
-  }
+  if (PopUp) SlideInPage(*PopUp);
+  if (CloseBtn) GrowInCloseButton(*CloseBtn, kCloseBtnDelay, kCloseBtnSeconds);
 }
 
 void PreLFPage::Hide() { gameObject().SetActive(false); }

@@ -9,8 +9,6 @@ namespace tf {
 
 class PreLFPage : public Component {
  public:
-  static constexpr float kSlideSeconds = 0.4f;
-  static constexpr float kSlideFromY = 1000.0f;
   static constexpr float kCloseBtnSeconds = 0.5f;
   static constexpr float kCloseBtnDelay = 0.5f;
 
