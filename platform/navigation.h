@@ -22,7 +22,7 @@ struct NavMeshBuildSettings {
   float agentHeight = 2.0f;
   float agentMaxClimb = 0.5f;
   float agentMaxSlope = 40;  // degrees
-  float cellSize = 0.3f;     // horizontal resolution of the bake
+  float cellSize = 0.5f;     // horizontal resolution of the bake
   float cellHeight = 0.2f;
   int layerMask = Layers::kAll;  // colliders on other layers are left out of the bake
 };
