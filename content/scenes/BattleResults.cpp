@@ -11,6 +11,8 @@
 #include "game/progression/RankBannerSlide.h"
 #include "game/progression/mrk_SessionXP.h"
 #include "game/progression/mrk_XPFeedManager.h"
+#include "game/services/ads/AdManager.h"
+#include "game/services/crosspromo/LCMoreGames.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
 
@@ -98,6 +100,13 @@ void BuildLevelCompletePage(Object& page) {
   MoveTo(t, "ReplayBtn", {130, -274});
   Rewire(page, "NextLevelBtn", [&complete] { complete.ContinueGame(); });
   Rewire(page, "ReplayBtn", [&complete] { complete.ReplayGame(); });
+  // The maker's other games, one picture per opening, through the services object's panel. The
+  // button is there only when the run has pictures for the panel (none offline).
+  Button& moreGames =
+      CreateButton("MoreGamesBtn", t, {232, 226}, {150, 40}, "MORE GAMES", {0.35f, 0.35f, 0.40f, 1}, [] {
+        if (AdManager::instance != nullptr) AdManager::instance->ShowLCMoreGames();
+      });
+  moreGames.gameObject().SetActive(LCMoreGames::instance != nullptr && LCMoreGames::instance->IsCreatedMGList);
 }
 
 void BuildLevelFailedPage(Object& page) {

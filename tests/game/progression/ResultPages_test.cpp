@@ -13,6 +13,7 @@
 #include "game/progression/mrk_SessionXP.h"
 #include "game/progression/mrk_XP.h"
 #include "game/progression/mrk_XPDisplayManager.h"
+#include "game/services/crosspromo/LCMoreGames.h"
 #include "game/state/GameData.h"
 #include "platform/prefs.h"
 
@@ -73,6 +74,34 @@ TEST_F(ResultPagesTest, CompletingPaysTheCoinsOnceUnlocksTheNextLevelAndSavesThe
     page.SetActive(true);
     Advance(2);
     EXPECT_EQ(Int(GameData::totalMoney), 1000 + c.paid);
+  }
+}
+
+TEST_F(ResultPagesTest, TheMoreGamesButtonIsThereOnlyWhenThePanelHasPictures) {
+  for (bool pictures : {false, true}) {
+    SCOPED_TRACE(pictures ? "with pictures" : "without pictures");
+    AdManager& ads = Services();
+    engine().BeginConstruction();
+    Object& panel = engine().CreateObject("LCMoreGames");
+    panel.DontDestroyOnLoad();
+    LCMoreGames& moreGames = panel.AddComponent<LCMoreGames>();
+    engine().EndConstruction();
+    panel.SetActive(false);
+    if (pictures) {
+      ads.MgImgList.push_back(nullptr);
+      moreGames.IsCreatedMGList = true;
+    }
+    Finish(2, 5, 1);
+    Complete();
+    Object& button = match().levelCompletePage->transform().Find("MoreGamesBtn")->gameObject();
+    ASSERT_EQ(button.activeInHierarchy(), pictures);
+    if (pictures) {
+      button.GetComponent<Button>()->onClick.Invoke();
+      EXPECT_TRUE(panel.activeSelf()) << "the panel opens through the services object";
+    }
+    Destroy(panel);
+    Destroy(ads.gameObject());
+    Frames(1);
   }
 }
 
