@@ -68,16 +68,20 @@ void XMLReader::Start() {
   StartCoroutine(LoadMenuAdXML());
 }
 
-// ----- the common document ------------------------------------------------------------------
+// ----- fetching a document ------------------------------------------------------------------
 
-Routine XMLReader::LoadAllCommonXML() {
+// Both documents come the same way; they differ only in their address, their root element, their
+// reader and whether a document that does not parse still starts the push service. The address is
+// read from the services object when the routine runs, not when it is made.
+Routine XMLReader::FetchDocument(std::string AdManager::*url, const char* rootName, XmlNode& root,
+                                 void (XMLReader::*read)(), bool startPushWhenUnparsed) {
   AdManager* ads = AdManager::instance;
   if (ads == nullptr) co_return;
   if (!ads->isWifi_OR_Data_Availble()) {
     Log::Warning("No Internet Connection to get XML data");
     co_return;
   }
-  std::shared_ptr<HttpDownload> download = Http::Get(ads->AllCommonUrl);
+  std::shared_ptr<HttpDownload> download = Http::Get(ads->*url);
   co_await Http::Completion(download);
   if (!download->succeeded()) {
     Log::Error("---------- error DoSomething");
@@ -86,10 +90,17 @@ Routine XMLReader::LoadAllCommonXML() {
   XmlDocument document;
   if (!document.LoadXml(download->text())) {
     Log::Error("----------------Error loading :\n" + document.error());
+    if (startPushWhenUnparsed) StartPushService();
     co_return;
   }
-  MainNode = document.SelectSingleNode(kCommonRoot);
-  ReadAllCommonXmlData();
+  root = document.SelectSingleNode(rootName);
+  (this->*read)();
+}
+
+// ----- the common document ------------------------------------------------------------------
+
+Routine XMLReader::LoadAllCommonXML() {
+  return FetchDocument(&AdManager::AllCommonUrl, kCommonRoot, MainNode, &XMLReader::ReadAllCommonXmlData, false);
 }
 
 void XMLReader::ReadAllCommonXmlData() {
@@ -209,27 +220,9 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
 // ----- the category document ------------------------------------------------------------------
 
 Routine XMLReader::LoadMenuAdXML() {
-  AdManager* ads = AdManager::instance;
-  if (ads == nullptr) co_return;
-  if (!ads->isWifi_OR_Data_Availble()) {
-    Log::Warning("No Internet Connection to get XML data");
-    co_return;
-  }
-  std::shared_ptr<HttpDownload> download = Http::Get(ads->MenuAdUrl);
-  co_await Http::Completion(download);
-  if (!download->succeeded()) {
-    Log::Error("---------- error DoSomething");
-    co_return;
-  }
-  XmlDocument document;
-  if (!document.LoadXml(download->text())) {
-    Log::Error("----------------Error loading :\n" + document.error());
-    // The push service still starts, with the ids it holds (from the common document or none).
-    StartPushService();
-    co_return;
-  }
-  MainMenuAdNode = document.SelectSingleNode(kCategoryRoot);
-  ReadMenuAdXmlData();
+  // The push service still starts when the document does not parse, with the ids it holds (from the
+  // common document or none).
+  return FetchDocument(&AdManager::MenuAdUrl, kCategoryRoot, MainMenuAdNode, &XMLReader::ReadMenuAdXmlData, true);
 }
 
 void XMLReader::ReadMenuAdXmlData() {

@@ -14,6 +14,7 @@
 
 namespace tf {
 
+class AdManager;
 struct Picture;
 
 class XMLReader : public Component {
@@ -50,6 +51,10 @@ class XMLReader : public Component {
   void MenuAdPictureArrived(std::shared_ptr<Picture> picture);
 
  private:
+  // Checks the connection, downloads the document at the services object's `url`, parses it, keeps
+  // its `rootName` element in `root` and hands it to `read`; each failure ends it with its log line.
+  Routine FetchDocument(std::string AdManager::*url, const char* rootName, XmlNode& root, void (XMLReader::*read)(),
+                        bool startPushWhenUnparsed);
   void ReadMoreGames(const XmlNode& moreGames);
   void StartPushService();
 };
