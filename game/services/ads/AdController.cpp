@@ -36,8 +36,7 @@ void AdController::OnDestroy() {
     networks->ironSource().SetListener(nullptr);
     networks->admob().RewardBasedVideo().SetListener(nullptr);
   }
-  if (AdmobInterstitial) AdmobInterstitial->Destroy();
-  AdmobInterstitial.reset();
+  DropAdmobInterstitial();
   if (instance == this) instance = nullptr;
 }
 
@@ -77,6 +76,11 @@ bool AdController::IsIronSourceInterstitialAvailable() const {
 bool AdController::IsIronSourceRewardVideoAvailable() const {
   AdNetworks* networks = Engine::Current().Service<AdNetworks>();
   return networks != nullptr && networks->ironSource().isRewardedVideoAvailable();
+}
+
+void AdController::DropAdmobInterstitial() {
+  if (AdmobInterstitial) AdmobInterstitial->Destroy();
+  AdmobInterstitial.reset();
 }
 
 bool AdController::IsAdmobInterstitialLoaded() const { return AdmobInterstitial && AdmobInterstitial->IsLoaded(); }
@@ -244,16 +248,14 @@ void AdController::HandleOnAdLoaded() { Log::Info("------- AdMob interstitial lo
 void AdController::HandleOnAdFailedToLoad(const std::string& message) {
   Log::Info("------- AdMob interstitial failed to load: " + message);
   // Dropped so that the next request starts afresh.
-  if (AdmobInterstitial) AdmobInterstitial->Destroy();
-  AdmobInterstitial.reset();
+  DropAdmobInterstitial();
 }
 
 void AdController::HandleOnAdOpened() { Log::Info("------- AdMob interstitial opened"); }
 
 void AdController::HandleOnAdClosed() {
   Log::Info("------- AdMob interstitial closed");
-  if (AdmobInterstitial) AdmobInterstitial->Destroy();
-  AdmobInterstitial.reset();
+  DropAdmobInterstitial();
 }
 
 void AdController::HandleOnAdLeftApplication() { Log::Info("------- AdMob interstitial left the game"); }

@@ -98,6 +98,8 @@ class AdController : public Component,
 
  private:
   AdNetworks& Networks();
+  // Destroys the interstitial, if any, so that the next request starts afresh.
+  void DropAdmobInterstitial();
   bool IsAdmobInterstitialLoaded() const;
   bool IsAdmobVideoLoaded() const;
   void StartAdmobVideo();
