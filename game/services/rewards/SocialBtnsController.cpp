@@ -54,7 +54,6 @@ void SocialBtnsController::Refresh() {
   ShowAmount(TwitterCoinsTxt, TwitterRewardCoins);
   ShowAmount(InstagramCoinsTxt, InstagramRewardCoins);
   BtnType = StoredTurn();
-  hideAllBtns();
   GetBtnDisplay();
 }
 
