@@ -8,7 +8,6 @@
 #include "game/battle/BattleTankGun.h"
 #include "game/battle/CollectableObject.h"
 #include "game/battle/GameManager.h"
-#include "platform/camera.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 
@@ -269,15 +268,8 @@ void AutoPlayer::FireWhenOnTarget(TankController& tank) {
 
 bool AutoPlayer::CrosshairOnLiveEnemy(const TankGun& gun) const {
   // The same ray the battle's gun shoots along: through the centre of the follow camera's view.
-  const GameManager* match = GameManager::instance;
-  const Camera* camera = match != nullptr ? match->Cam.get() : nullptr;
-  if (camera == nullptr) return false;
-  float x = static_cast<float>(camera->pixelWidth() / 2);
-  float y = static_cast<float>(camera->pixelHeight() / 2);
   RaycastHit hit;
-  if (!Physics::Raycast(camera->ScreenPointToRay({x, y, BattleTankGun::kAimDepth}), hit, gun.rayCastDistance)) {
-    return false;
-  }
+  if (!BattleTankGun::AimThroughScreenCentre(gun.rayCastDistance, hit)) return false;
   if (!hit.gameObject().CompareTag("AiCar")) return false;
   const AiController* enemy = hit.gameObject().GetComponentInParent<AiController>();
   return enemy != nullptr && enemy->isAlive && !enemy->gotShield;

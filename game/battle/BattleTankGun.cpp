@@ -42,7 +42,7 @@ void BattleTankGun::Fire() {
   if (loadingTime < ammunition.reloadTime || currentAmmo <= 0) return;
   ApplyRecoil();
   RaycastHit hit;
-  if (!AimThroughScreenCentre(hit)) {
+  if (!AimThroughScreenCentre(rayCastDistance, hit)) {
     Log::Info("Did not Hit, move the player");
     return;
   }
@@ -55,14 +55,14 @@ void BattleTankGun::Fire() {
   }
 }
 
-bool BattleTankGun::AimThroughScreenCentre(RaycastHit& hit) const {
+bool BattleTankGun::AimThroughScreenCentre(float distance, RaycastHit& hit) {
   GameManager* match = GameManager::instance;
   Camera* camera = match != nullptr ? match->Cam.get() : nullptr;
   if (camera == nullptr) return false;
   float x = static_cast<float>(camera->pixelWidth() / 2);
   float y = static_cast<float>(camera->pixelHeight() / 2);
   Ray ray = camera->ScreenPointToRay({x, y, kAimDepth});
-  return Physics::Raycast(ray, hit, rayCastDistance);
+  return Physics::Raycast(ray, hit, distance);
 }
 
 void BattleTankGun::HitEnemy(const RaycastHit& hit) {

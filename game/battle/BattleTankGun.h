@@ -22,9 +22,11 @@ class BattleTankGun : public TankGun {
   void Fire() override;
   // The XP source: the last enemy of the level's list, found a second after the gun is made.
   void FindXpSource();
+  // The shot's ray, through the centre of the match camera's view out to `distance`; false without
+  // a camera or when it meets nothing. The autoplay bot aims along the same ray.
+  static bool AimThroughScreenCentre(float distance, RaycastHit& hit);
 
  private:
-  bool AimThroughScreenCentre(RaycastHit& hit) const;
   void HitEnemy(const RaycastHit& hit);
   void HitSomethingElse(const RaycastHit& hit);
   void SpendRocket();
