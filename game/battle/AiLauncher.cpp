@@ -7,20 +7,12 @@
 #include "platform/render.h"
 
 namespace tf {
-namespace {
-
-Object* FirstMeshAtOrBelow(Object& root) {
-  if (root.GetComponent<MeshRenderer>() != nullptr) return &root;
-  auto* mesh = root.GetComponentInChildren<MeshRenderer>(true);
-  return mesh != nullptr ? &mesh->gameObject() : nullptr;
-}
-
-}  // namespace
 
 void AiLauncher::Awake() {
-  // The vehicle's collision dents leave the turret's shape alone.
+  // The vehicle's collision dents leave the turret's shape alone: its first mesh, the turret's own
+  // or the first one below it.
   if (turret) {
-    if (Object* mesh = FirstMeshAtOrBelow(*turret)) mesh->SetTag("TurretObject");
+    if (auto* mesh = turret->GetComponentInChildren<MeshRenderer>(true)) mesh->gameObject().SetTag("TurretObject");
   }
   if (turretBase) turretBase->SetTag("TurretObject");
 }
