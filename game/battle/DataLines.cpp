@@ -29,6 +29,15 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 std::string Where(const std::string& source, int lineNumber) { return source + " line " + std::to_string(lineNumber); }
 
+void AddPair(DataLine& line, const std::string& pair, const std::string& source) {
+  size_t eq = pair.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    Log::Warning(Where(source, line.lineNumber) + ": '" + pair + "' is not key=value, ignored");
+    return;
+  }
+  line.values[pair.substr(0, eq)] = pair.substr(eq + 1);
+}
+
 }  // namespace
 
 std::vector<DataLine> ParseDataLines(const std::string& text, const std::string& source) {
@@ -51,14 +60,7 @@ std::vector<DataLine> ParseDataLines(const std::string& text, const std::string&
     }
     line.number = static_cast<int>(*number);
     std::string pair;
-    while (words >> pair) {
-      size_t eq = pair.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        Log::Warning(Where(source, lineNumber) + ": '" + pair + "' is not key=value, ignored");
-        continue;
-      }
-      line.values[pair.substr(0, eq)] = pair.substr(eq + 1);
-    }
+    while (words >> pair) AddPair(line, pair, source);
     lines.push_back(std::move(line));
   }
   return lines;
@@ -78,12 +80,7 @@ std::vector<DataLine> ParseOrderedLines(const std::string& text, const std::stri
     line.lineNumber = lineNumber;
     line.number = static_cast<int>(lines.size()) + 1;
     do {
-      size_t eq = pair.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        Log::Warning(Where(source, lineNumber) + ": '" + pair + "' is not key=value, ignored");
-        continue;
-      }
-      line.values[pair.substr(0, eq)] = pair.substr(eq + 1);
+      AddPair(line, pair, source);
     } while (words >> pair);
     lines.push_back(std::move(line));
   }
