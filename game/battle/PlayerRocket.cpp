@@ -11,8 +11,7 @@ void PlayerRocket::Start() {
 }
 
 void PlayerRocket::FixedUpdate() {
-  Rigidbody* body = body_ ? body_.get() : GetComponent<Rigidbody>();
-  if (body != nullptr) body->SetVelocity(transform().forward() * bulletSpeed);
+  if (Rigidbody* body = body_.get()) body->SetVelocity(transform().forward() * bulletSpeed);
 }
 
 void PlayerRocket::OnCollisionEnter(const Collision& collision) {
