@@ -6,11 +6,6 @@
 
 namespace tf {
 
-bool PlayerShield::shieldUp() const {
-  auto* player = GetComponent<PlayerController>();
-  return player != nullptr && player->gotShield;
-}
-
 void PlayerShield::Shield() {
   auto* player = GetComponent<PlayerController>();
   if (player == nullptr || player->gotShield || shieldCount <= 0) return;

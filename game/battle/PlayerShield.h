@@ -17,7 +17,6 @@ class PlayerShield : public Component {
 
   void Shield();
   void DeactivateShield();
-  bool shieldUp() const;
 };
 
 }  // namespace tf
