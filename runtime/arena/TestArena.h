@@ -1,6 +1,6 @@
 #pragma once
 // A plain battle arena built in code: a square ground, four walls and a few blocks to drive round.
-// Tests, benchmarks and the battle's own stand-in levels use it when no authored arena is wanted.
+// Tests and benchmarks use it when no authored arena is wanted.
 
 #include <vector>
 
