@@ -5,18 +5,8 @@
 #include "game/startup/PageSlideIn.h"
 #include "platform/device.h"
 #include "platform/input.h"
-#include "platform/tween.h"
 
 namespace tf {
-namespace {
-
-void ScaleButtonIn(Object& button, float delay) {
-  Tween::Cancel(button);
-  button.transform().SetLocalScale(Vector3::one());
-  Tween::ScaleFrom(button, Vector3{0, 0, 1}, ExitPopUp::kButtonSeconds).SetDelay(delay).SetEase(Ease::Spring);
-}
-
-}  // namespace
 
 ExitPopUp* ExitPopUp::instance = nullptr;
 
@@ -67,8 +57,8 @@ void ExitPopUp::ToggleNative() {
 void ExitPopUp::OpenNative() {
   if (ExitInNoNet) ExitInNoNet->SetActive(true);
   if (PopUp) SlideInPage(*PopUp);
-  if (YesBtn) ScaleButtonIn(*YesBtn, kYesDelay);
-  if (NoBtn) ScaleButtonIn(*NoBtn, kNoDelay);
+  if (YesBtn) GrowInCloseButton(*YesBtn, kYesDelay, kButtonSeconds);
+  if (NoBtn) GrowInCloseButton(*NoBtn, kNoDelay, kButtonSeconds);
   isNativeExtiOpened = true;
 }
 
