@@ -3,7 +3,6 @@
 #include "game/services/ads/AdManager.h"
 #include "game/startup/PageSlideIn.h"
 #include "platform/prefs.h"
-#include "platform/tween.h"
 
 namespace tf {
 
