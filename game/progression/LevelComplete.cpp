@@ -19,13 +19,6 @@ void SetLabel(const Ref<Text>& label, const std::string& text) {
   if (label) label->text = text;
 }
 
-void LeaveTo(const char* scene) {
-  // A page reached from a paused moment must not carry the pause into the next scene.
-  Time::SetTimeScale(1);
-  Loading::nextlevel = scene;
-  SceneManager::LoadScene(Loading::kSceneName);
-}
-
 }  // namespace
 
 void LevelComplete::OnEnable() {
@@ -66,11 +59,11 @@ void LevelComplete::Capacitycheck() {
   if (auto* gauge = Capacity->GetComponent<Image>()) gauge->fillAmount = static_cast<float>(kills) * kCapacityPerKill;
 }
 
-void LevelComplete::ReplayGame() { LeaveTo("InGame"); }
+void LevelComplete::ReplayGame() { Loading::LoadUnpaused("InGame"); }
 
 void LevelComplete::ContinueGame() {
   MenuManager::fromLevelComplete = true;
-  LeaveTo("Menu");
+  Loading::LoadUnpaused("Menu");
 }
 
 }  // namespace tf

@@ -36,11 +36,7 @@ void LevelFailed::OnEnable() {
   if (AdManager::instance != nullptr) AdManager::instance->RunActions(AdManager::PageType::LF, level, 0);
 }
 
-void LevelFailed::ReplayGame() {
-  // The page can come up while the game stands paused (a refused continue); the new battle must run.
-  Time::SetTimeScale(1);
-  Loading::nextlevel = "InGame";
-  SceneManager::LoadScene(Loading::kSceneName);
-}
+// The page can come up while the game stands paused (a refused continue); the new battle must run.
+void LevelFailed::ReplayGame() { Loading::LoadUnpaused("InGame"); }
 
 }  // namespace tf

@@ -14,6 +14,12 @@ std::string Loading::ProgressLabel(float progress) {
   return std::to_string(Mathf::RoundToInt(progress * 100.0f * 1.115f)) + "%";
 }
 
+void Loading::LoadUnpaused(const char* scene) {
+  Time::SetTimeScale(1);
+  nextlevel = scene;
+  SceneManager::LoadScene(kSceneName);
+}
+
 void Loading::ResetClassState() {
   nextlevel.clear();
   instance = nullptr;

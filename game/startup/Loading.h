@@ -24,6 +24,9 @@ class Loading : public Component {
   static constexpr const char* kSceneName = "Loading";
   static constexpr float kLoadDelay = 0.1f;
 
+  // Opens `scene` through the loading scene at normal speed: a page reached from a paused moment
+  // must not carry the pause into the next scene.
+  static void LoadUnpaused(const char* scene);
   // The bar runs ahead of the load so that it looks full before the scene appears.
   static float BarFill(float progress);
   // The label runs ahead too and is not held at 100: a finished load reads "112%".
