@@ -36,7 +36,7 @@ Slider& XpBar(Transform* parent, Vector2 position) {
   return bar;
 }
 
-void BuildOptions(Object& screen) {
+mrk_MeritBoardOptions& BuildOptions(Object& screen) {
   auto& options = screen.AddComponent<mrk_MeritBoardOptions>();
   options.useRequiredXP = true;
   options.usePrestigeMode = true;
@@ -44,6 +44,7 @@ void BuildOptions(Object& screen) {
   options.useRankBadges = true;
   options.usePromotionAnimations = true;
   options.SetMaxAllowedPrestiges = kMaxPrestiges;
+  return options;
 }
 
 void BuildRewardPopup(Transform* overlay, mrk_Rewards& rewards) {
@@ -89,10 +90,10 @@ mrk_XPDisplayManager& BuildXpScreen(const XpScreenPlacement& placement) {
   auto& display = screen.AddComponent<mrk_XPDisplayManager>();
   display.filters = &screen.AddComponent<PostProcessingBehaviour>();
   display.audioSource = &screen.AddComponent<AudioSource>();
-  BuildOptions(screen);
-  display.xpOptions = screen.GetComponent<mrk_MeritBoardOptions>();
+  mrk_MeritBoardOptions& options = BuildOptions(screen);
+  display.xpOptions = &options;
   auto& rewards = screen.AddComponent<mrk_Rewards>();
-  screen.GetComponent<mrk_MeritBoardOptions>()->rewards = &rewards;
+  options.rewards = &rewards;
 
   display.curRankBadgeLarge = &Badge("CurRankBadgeLarge", t, {-205, 20}, 110);
   CreateLabel("RankCaption", t, {-205, -58}, {120, 26}, "RANK", 18);
