@@ -24,7 +24,7 @@ constexpr Color kClaimColor{0.16f, 0.62f, 0.25f, 1};
 constexpr Color kDimColor{0, 0, 0, 0.6f};
 
 // The services object with its full-screen loading overlay, shown while the menu is on its way.
-void BuildServices(Engine& engine, const ServicesTuning& tuning) {
+void BuildServices(Engine& engine, const ServicesTuning& tuning, const AdsTuning& adsTuning) {
   Object& services = engine.CreateObject("AdManager");
   services.AddComponent<PersistentObject>();
   Object& overlay = CreateUiObject("Loading", &services.transform());
@@ -40,7 +40,7 @@ void BuildServices(Engine& engine, const ServicesTuning& tuning) {
   ads.WelcomeGiftReward = tuning.WelcomeGiftReward;
   ads.DocumentServerUrl = tuning.DocumentServerUrl;
   ads.AllCommonUrl = tuning.AllCommonUrl();
-  AdsTuning::Load().ApplyTo(ads);
+  adsTuning.ApplyTo(ads);
 }
 
 void BuildPersistentService(Engine& engine, const std::string& name, auto addComponent) {
@@ -69,9 +69,11 @@ void BuildWelcomeGiftPage(const ServicesTuning& tuning) {
 
 void BuildStartupScene(Engine& engine) {
   ServicesTuning tuning = ServicesTuning::Load();
-  BuildServices(engine, tuning);
+  // Read once: the services object and the ad adapter take their settings from the same file.
+  AdsTuning adsTuning = AdsTuning::Load();
+  BuildServices(engine, tuning, adsTuning);
   BuildPersistentService(engine, "AdController",
-                         [](Object& o) { AdsTuning::Load().ApplyTo(o.AddComponent<AdController>()); });
+                         [&adsTuning](Object& o) { adsTuning.ApplyTo(o.AddComponent<AdController>()); });
   BuildPersistentService(engine, "XMLReader", [](Object& o) { o.AddComponent<XMLReader>(); });
   BuildPersistentService(engine, "CallbacksController", [](Object& o) { o.AddComponent<CallbacksController>(); });
   BuildPersistentService(engine, "NotificationController", [](Object& o) { o.AddComponent<NotificationController>(); });
