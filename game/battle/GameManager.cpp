@@ -318,14 +318,8 @@ void GameManager::ShowflagLevelHelp() {
   Show(flagLevelHelp, true);
 }
 
-void GameManager::LeaveTo(const char* scene) {
-  Time::SetTimeScale(1);
-  Loading::nextlevel = scene;
-  SceneManager::LoadScene(Loading::kSceneName);
-}
-
-void GameManager::RetryGame() { LeaveTo("InGame"); }
-void GameManager::HomeBtn() { LeaveTo("Menu"); }
+void GameManager::RetryGame() { Loading::LoadUnpaused("InGame"); }
+void GameManager::HomeBtn() { Loading::LoadUnpaused("Menu"); }
 
 void GameManager::SetTheme() {
   int32_t level = GameData::GetSelectedLevel();

@@ -115,7 +115,6 @@ class GameManager : public Component {
   void PutChosenTankAndLevelInPlay();
   void ShowControls(bool shown);
   void ShowFailedPage();
-  void LeaveTo(const char* scene);
   Routine RankingSequence();
 
   std::mt19937 random_{std::random_device{}()};
