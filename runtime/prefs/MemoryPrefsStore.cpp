@@ -3,18 +3,15 @@
 namespace tf {
 
 std::optional<int32_t> MemoryPrefsStore::GetInt(const std::string& key) const {
-  const PrefValue* value = table_.Find(key, PrefKind::Int);
-  return value ? std::optional<int32_t>(std::get<int32_t>(*value)) : std::nullopt;
+  return table_.Get<int32_t>(key, PrefKind::Int);
 }
 
 std::optional<float> MemoryPrefsStore::GetFloat(const std::string& key) const {
-  const PrefValue* value = table_.Find(key, PrefKind::Float);
-  return value ? std::optional<float>(std::get<float>(*value)) : std::nullopt;
+  return table_.Get<float>(key, PrefKind::Float);
 }
 
 std::optional<std::string> MemoryPrefsStore::GetString(const std::string& key) const {
-  const PrefValue* value = table_.Find(key, PrefKind::String);
-  return value ? std::optional<std::string>(std::get<std::string>(*value)) : std::nullopt;
+  return table_.Get<std::string>(key, PrefKind::String);
 }
 
 void MemoryPrefsStore::SetInt(const std::string& key, int32_t value) { table_.Put(key, value); }

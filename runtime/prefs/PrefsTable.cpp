@@ -36,8 +36,6 @@ const PrefValue* PrefsTable::Find(const std::string& key, PrefKind kind) const {
   return value ? &*value : nullptr;
 }
 
-bool PrefsTable::HasKey(const std::string& key) const { return slots_.find(key) != slots_.end(); }
-
 bool PrefsTable::Put(const std::string& key, PrefValue value) {
   auto it = slots_.find(key);
   if (it == slots_.end()) it = slots_.emplace(key, Slot{}).first;

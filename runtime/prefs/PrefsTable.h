@@ -27,13 +27,17 @@ std::string PrefValueText(const PrefValue& value);
 class PrefsTable {
  public:
   const PrefValue* Find(const std::string& key, PrefKind kind) const;
-  bool HasKey(const std::string& key) const;
+  // The value of one kind (T is that kind's type), copied out for the stores' getters.
+  template <typename T>
+  std::optional<T> Get(const std::string& key, PrefKind kind) const {
+    const PrefValue* value = Find(key, kind);
+    return value ? std::optional<T>(std::get<T>(*value)) : std::nullopt;
+  }
   // Stores the value in its kind's slot; false when that very value was already there.
   bool Put(const std::string& key, PrefValue value);
   // Removes one kind of value; false when there was none.
   bool Erase(const std::string& key, PrefKind kind);
   void Clear() { slots_.clear(); }
-  bool Empty() const { return slots_.empty(); }
   // Every value, sorted by key then kind.
   std::vector<PrefEntry> Entries() const;
 
