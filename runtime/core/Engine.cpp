@@ -58,6 +58,10 @@ struct CallLater {
     return a->due != b->due ? a->due > b->due : a->sequence > b->sequence;
   }
 };
+
+void LogUnknownScene(const SceneInfo& which) {
+  Log::Error("no scene \"" + which.name + "\" (build index " + std::to_string(which.buildIndex) + ") is registered");
+}
 }  // namespace
 
 Engine::Engine() {
@@ -596,7 +600,7 @@ const Engine::SceneEntry* Engine::FindScene(const SceneInfo& which) const {
 void Engine::LoadScene(const SceneInfo& which) {
   const SceneEntry* entry = FindScene(which);
   if (entry == nullptr) {
-    Log::Error("no scene \"" + which.name + "\" (build index " + std::to_string(which.buildIndex) + ") is registered");
+    LogUnknownScene(which);
     return;
   }
   pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{entry, nullptr});
@@ -606,7 +610,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const SceneInfo& which) {
   auto operation = std::make_shared<AsyncOperation>();
   const SceneEntry* entry = FindScene(which);
   if (entry == nullptr) {
-    Log::Error("no scene \"" + which.name + "\" (build index " + std::to_string(which.buildIndex) + ") is registered");
+    LogUnknownScene(which);
     return operation;
   }
   pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{entry, operation});
