@@ -116,10 +116,10 @@ void TweenSystem::Apply(State& state, float eased) {
   Object& object = *state.object;
   switch (state.kind) {
     case Kind::MoveLocal:
-      object.transform().SetLocalPosition(state.from + (state.to - state.from) * eased);
+      object.transform().SetLocalPosition(Vector3::Lerp(state.from, state.to, eased));
       break;
     case Kind::Scale:
-      object.transform().SetLocalScale(state.from + (state.to - state.from) * eased);
+      object.transform().SetLocalScale(Vector3::Lerp(state.from, state.to, eased));
       break;
     case Kind::Fade:
       SetOpacity(object, state.from.x + (state.to.x - state.from.x) * eased);
