@@ -2,7 +2,6 @@
 #include "platform/resources.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/engine.h"
 
