@@ -32,8 +32,6 @@ struct SameOwnerFilter : btOverlapFilterCallback {
   }
 };
 
-Vector3 Scaled(Vector3 v, Vector3 scale) { return Vector3::Scale(v, scale); }
-
 bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) { return p == p2 && q == q2; }
 
 }  // namespace
@@ -125,7 +123,7 @@ void BulletPhysicsWorld::AddBody(Rigidbody& component) {
   body.body = &component;
   body.serial = nextSerial_++;
   body.placeholder = std::make_unique<btSphereShape>(0.05f);
-  body.comOffset = Scaled(component.centerOfMass, component.transform().lossyScale());
+  body.comOffset = Vector3::Scale(component.centerOfMass, component.transform().lossyScale());
   body.motion = std::make_unique<btDefaultMotionState>(BodyFrame(body));
   btVector3 inertia(1, 1, 1);
   btRigidBody::btRigidBodyConstructionInfo info(1, body.motion.get(), body.placeholder.get(), inertia);
@@ -323,7 +321,7 @@ void BulletPhysicsWorld::ApplyBodySettings(BulletBodyEntry& body) {
     body.kinematic = settings.isKinematic;
     body.needsRebuild = true;
   }
-  Vector3 comOffset = Scaled(settings.centerOfMass, settings.transform().lossyScale());
+  Vector3 comOffset = Vector3::Scale(settings.centerOfMass, settings.transform().lossyScale());
   if (!(comOffset == body.comOffset)) {
     body.comOffset = comOffset;
     body.needsRebuild = true;
