@@ -27,6 +27,13 @@ constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// A button's colour for its state: faded when it cannot be used, darker while held down.
+Color ButtonTint(Color base, const Button& button, const UiItem& item, const UiPointer& pointer) {
+  if (!button.interactable || !item.groupInteractable) return Multiply(base, kDisabledTint);
+  if (pointer.pressedObject() == item.object) return Multiply(base, kPressedTint);
+  return base;
+}
+
 ImU32 ToImColour(Color c, float alpha) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
@@ -122,11 +129,7 @@ void UiPainter::PaintImage(const Frame& frame, const UiItem& item) {
   if (!image.enabled()) return;
   Color tint = image.color;
   if (const Button* button = item.object->GetComponent<Button>()) {
-    if (!button->interactable || !item.groupInteractable) {
-      tint = Multiply(tint, kDisabledTint);
-    } else if (frame.pointer->pressedObject() == item.object) {
-      tint = Multiply(tint, kPressedTint);
-    }
+    tint = ButtonTint(tint, *button, item, *frame.pointer);
   }
   ImU32 colour = ToImColour(tint, item.alpha);
   ImVec2 min, max;
@@ -260,12 +263,7 @@ void UiPainter::PaintInputField(const Frame& frame, const UiItem& item) {
 
 void UiPainter::PaintPlainButton(const Frame& frame, const UiItem& item) {
   const Button& button = *item.object->GetComponent<Button>();
-  Color face{0.85f, 0.85f, 0.88f, 1};
-  if (!button.interactable || !item.groupInteractable) {
-    face = Multiply(face, kDisabledTint);
-  } else if (frame.pointer->pressedObject() == item.object) {
-    face = Multiply(face, kPressedTint);
-  }
+  Color face = ButtonTint({0.85f, 0.85f, 0.88f, 1}, button, item, *frame.pointer);
   ImVec2 min, max;
   frame.ToScreen(item.rect, min, max);
   frame.list->AddRectFilled(min, max, ToImColour(face, item.alpha), 6);
