@@ -7,23 +7,15 @@
 #include <cmath>
 #include <tuple>
 
-#include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "platform/navigation.h"
 #include "runtime/arena/TestArena.h"
-#include "support/EngineFixture.h"
+#include "support/ArenaFixture.h"
 
 namespace tf::testing {
 namespace {
 
-class NavigationTest : public EngineFixture {
+class NavigationTest : public ArenaFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    engine().SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
-    engine().SetService<NavigationService>(MakeDetourNavigation());
-    arena_ = BuildTestArena(engine());
-  }
-
   // Whether a straight segment passes through the centre block's footprint.
   static bool CrossesCentreBlock(Vector3 a, Vector3 b) {
     Vector3 half = TestArena::kCentreBlockSize * 0.5f;
@@ -35,8 +27,6 @@ class NavigationTest : public EngineFixture {
     }
     return false;
   }
-
-  TestArena arena_;
 };
 
 TEST_F(NavigationTest, APathGoesRoundTheBlockBetweenItsEnds) {
