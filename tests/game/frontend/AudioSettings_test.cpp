@@ -7,6 +7,7 @@
 #include "game/state/GameData.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"
+#include "support/AudioTrack.h"
 #include "support/EngineFixture.h"
 
 namespace tf {
@@ -18,19 +19,11 @@ class AudioSettingsTest : public testing::EngineFixture {
     EngineFixture::SetUp();
     Object& root = engine().CreateObject("AudioManager");
     audio_ = &root.AddComponent<AudioManager>();
-    for (int i = 0; i < 3; ++i) audio_->musicArray.push_back(&MakeTrack("Music" + std::to_string(i), true));
-    audio_->soundArray.push_back(&MakeTrack("Click", false));
+    for (int i = 0; i < 3; ++i) {
+      audio_->musicArray.push_back(&testing::CreateAudioTrack(engine(), "Music" + std::to_string(i), true));
+    }
+    audio_->soundArray.push_back(&testing::CreateAudioTrack(engine(), "Click", false));
     engine().Step();  // the manager starts before the settings page, as in the menu
-  }
-
-  Object& MakeTrack(const std::string& name, bool loop) {
-    Object& object = engine().CreateObject(name);
-    AudioSource& source = object.AddComponent<AudioSource>();
-    source.clip = std::make_shared<AudioClip>();
-    source.clip->name = name;
-    source.clip->length = 2.0f;
-    source.loop = loop;
-    return object;
   }
 
   GameControlSettings& OpenSettings() {

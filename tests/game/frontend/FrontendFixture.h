@@ -2,7 +2,6 @@
 // A fresh engine with the menu's class-wide state reset, and small builders for the plain objects
 // the menu pages switch: pages, camera rigs, labels and the scene's audio.
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "game/services/ads/AdManager.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "support/AudioTrack.h"
 #include "support/EngineFixture.h"
 
 namespace tf::testing {
@@ -65,23 +65,12 @@ class FrontendFixture : public EngineFixture {
   AudioManager& Audio() {
     Object& root = engine().CreateObject("AudioManager");
     AudioManager& audio = root.AddComponent<AudioManager>();
-    audio.musicArray = {&Track("MenuMusic", true)};
-    audio.soundArray = {&Track("ClickSound", false)};
+    audio.musicArray = {&CreateAudioTrack(engine(), "MenuMusic", true)};
+    audio.soundArray = {&CreateAudioTrack(engine(), "ClickSound", false)};
     return audio;
   }
 
   int Clicks(AudioManager& audio) { return audio.SoundSource(MenuManager::kClickSound)->playCount(); }
-
- private:
-  Object& Track(const std::string& name, bool loop) {
-    Object& object = engine().CreateObject(name);
-    AudioSource& source = object.AddComponent<AudioSource>();
-    source.clip = std::make_shared<AudioClip>();
-    source.clip->name = name;
-    source.clip->length = 2.0f;
-    source.loop = loop;
-    return object;
-  }
 };
 
 }  // namespace tf::testing
