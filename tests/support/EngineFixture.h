@@ -24,6 +24,14 @@ class EngineFixture : public ::testing::Test {
   Engine& engine() { return *engine_; }
   // Steps whole frames of 1/60 s until `seconds` of game time have passed.
   void Advance(float seconds) { engine_->Advance(seconds); }
+  // Puts a scriptable stand-in in the place of a phone SDK; the engine owns it, the test drives it.
+  template <typename Interface, typename Fake>
+  Fake& InstallFake() {
+    auto fake = std::make_unique<Fake>();
+    Fake& ref = *fake;
+    engine_->SetService<Interface>(std::move(fake));
+    return ref;
+  }
 
  private:
   std::unique_ptr<Engine> engine_;

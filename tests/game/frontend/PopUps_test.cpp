@@ -3,7 +3,6 @@
 // of PopUpTweens.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,9 +33,7 @@ class PopUpsTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    auto web = std::make_unique<FakeWebView>();
-    web_ = web.get();
-    engine().SetService<WebViewActivity>(std::move(web));
+    web_ = &InstallFake<WebViewActivity, FakeWebView>();
     engine().BeginConstruction();
     ads_ = &engine().CreateObject("AdManager").AddComponent<AdManager>();
     ads_->SetEnabled(false);

@@ -29,9 +29,7 @@ class CrossPromoTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    auto web = std::make_unique<FakeWebView>();
-    web_ = web.get();
-    engine().SetService<WebViewActivity>(std::move(web));
+    web_ = &InstallFake<WebViewActivity, FakeWebView>();
     engine().BeginConstruction();
     ads_ = &engine().CreateObject("AdManager").AddComponent<AdManager>();
     ads_->SetEnabled(false);  // present for its fields; its start-up duties stay off
