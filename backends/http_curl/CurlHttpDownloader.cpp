@@ -155,7 +155,8 @@ struct CurlHttpDownloader::Worker {
       Finished result = Conclude(*transfer, code);
       curl_multi_remove_handle(multi, transfer->easy);
       curl_easy_cleanup(transfer->easy);
-      transfers.erase(transfer->id);
+      const uint64_t finishedId = transfer->id;  // the key must outlive the entry it erases
+      transfers.erase(finishedId);
       Publish(std::move(result));
     }
   }
