@@ -10,40 +10,14 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/event_queue.h"
 
 namespace tf {
-
-// Calls handed from the networks' threads to the game thread, run in the order they were posted.
-class AdEventQueue {
- public:
-  void Post(std::function<void()> call) {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(call));
-  }
-  // Runs what was posted so far; calls posted while draining wait for the next drain.
-  void Drain() {
-    std::vector<std::function<void()>> due;
-    {
-      std::lock_guard lock(mutex_);
-      due.swap(pending_);
-    }
-    for (auto& call : due) call();
-  }
-  bool empty() const {
-    std::lock_guard lock(mutex_);
-    return pending_.empty();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::function<void()>> pending_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // AdMob
@@ -175,11 +149,11 @@ class AdNetworks : public EngineSystem {
   virtual IronSourceNetwork& ironSource() = 0;
   virtual VelaNetwork& vela() = 0;
 
-  AdEventQueue& events() { return events_; }
+  EventQueue& events() { return events_; }
   void OnInput() final { events_.Drain(); }
 
  private:
-  AdEventQueue events_;
+  EventQueue events_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -228,7 +202,7 @@ class NullAdNetworks final : public AdNetworks {
   };
   // A placement shown without asking first fails, as the library reports it when it has nothing.
   struct NullVela final : VelaNetwork {
-    explicit NullVela(AdEventQueue& queue) : events(queue) {}
+    explicit NullVela(EventQueue& queue) : events(queue) {}
     bool IsSupported() const override { return false; }
     void Initialize(const std::string&) override {}
     bool IsReady() const override { return false; }
@@ -236,7 +210,7 @@ class NullAdNetworks final : public AdNetworks {
     void Show(const std::string&, ResultCallback onResult) override {
       events.Post([onResult = std::move(onResult)] { onResult(VelaShowResult::Failed); });
     }
-    AdEventQueue& events;
+    EventQueue& events;
   };
 
   NullAdmob admob_;

@@ -20,7 +20,7 @@ class DesktopInterstitial final : public AdmobInterstitialAd {
     bool loaded = false;
   };
 
-  DesktopInterstitial(AdEventQueue& events, AdmobInterstitialListener& listener)
+  DesktopInterstitial(EventQueue& events, AdmobInterstitialListener& listener)
       : events_(events), state_(std::make_shared<State>()) {
     state_->listener = &listener;
   }
@@ -49,13 +49,13 @@ class DesktopInterstitial final : public AdmobInterstitialAd {
     });
   }
 
-  AdEventQueue& events_;
+  EventQueue& events_;
   std::shared_ptr<State> state_;
 };
 
 class DesktopRewardBasedVideo final : public AdmobRewardBasedVideoAd {
  public:
-  explicit DesktopRewardBasedVideo(AdEventQueue& events) : events_(events) {}
+  explicit DesktopRewardBasedVideo(EventQueue& events) : events_(events) {}
 
   void SetListener(AdmobRewardBasedVideoListener* listener) override { listener_ = listener; }
   void LoadAd(const AdRequest&, const std::string&) override {
@@ -83,14 +83,14 @@ class DesktopRewardBasedVideo final : public AdmobRewardBasedVideoAd {
     });
   }
 
-  AdEventQueue& events_;
+  EventQueue& events_;
   AdmobRewardBasedVideoListener* listener_ = nullptr;
   bool loaded_ = false;
 };
 
 class DesktopAdmob final : public AdmobNetwork {
  public:
-  explicit DesktopAdmob(AdEventQueue& events) : events_(events), video_(events) {}
+  explicit DesktopAdmob(EventQueue& events) : events_(events), video_(events) {}
 
   void Initialize(const std::string&) override { Say("AdMob started"); }
   AdmobRewardBasedVideoAd& RewardBasedVideo() override { return video_; }
@@ -100,14 +100,14 @@ class DesktopAdmob final : public AdmobNetwork {
   }
 
  private:
-  AdEventQueue& events_;
+  EventQueue& events_;
   DesktopRewardBasedVideo video_;
 };
 
 // IronSource keeps a video in stock at all times; its interstitial loads on request.
 class DesktopIronSource final : public IronSourceNetwork {
  public:
-  explicit DesktopIronSource(AdEventQueue& events) : events_(events) {}
+  explicit DesktopIronSource(EventQueue& events) : events_(events) {}
 
   void SetListener(IronSourceListener* listener) override { listener_ = listener; }
   // The app key is a setting of the build; it stays out of the log.
@@ -149,7 +149,7 @@ class DesktopIronSource final : public IronSourceNetwork {
     });
   }
 
-  AdEventQueue& events_;
+  EventQueue& events_;
   IronSourceListener* listener_ = nullptr;
   bool interstitialReady_ = false;
 };
@@ -157,7 +157,7 @@ class DesktopIronSource final : public IronSourceNetwork {
 // Vela always has its placements ready; every ad plays to its end.
 class DesktopVela final : public VelaNetwork {
  public:
-  explicit DesktopVela(AdEventQueue& events) : events_(events) {}
+  explicit DesktopVela(EventQueue& events) : events_(events) {}
 
   bool IsSupported() const override { return true; }
   void Initialize(const std::string&) override { Say("Vela started"); }
@@ -169,7 +169,7 @@ class DesktopVela final : public VelaNetwork {
   }
 
  private:
-  AdEventQueue& events_;
+  EventQueue& events_;
 };
 
 class DesktopAdNetworks final : public AdNetworks {

@@ -2,7 +2,8 @@
 
 #include <set>
 #include <utility>
-#include <vector>
+
+#include "platform/event_queue.h"
 
 namespace tf {
 namespace {
@@ -50,14 +51,10 @@ class DesktopPlayGames final : public PlayGamesPlatform {
   }
 
   // The hand-back point: answers asked for since the last frame run here.
-  void OnInput() override {
-    std::vector<std::function<void()>> due;
-    due.swap(pending_);
-    for (auto& answer : due) answer();
-  }
+  void OnInput() override { pending_.Drain(); }
 
  private:
-  void HandBack(std::function<void()> answer) { pending_.push_back(std::move(answer)); }
+  void HandBack(std::function<void()> answer) { pending_.Post(std::move(answer)); }
   void Note(const std::string& what) const {
     if (debugLog_) Log::Info("leaderboards (desktop stand-in): " + what);
   }
@@ -68,7 +65,7 @@ class DesktopPlayGames final : public PlayGamesPlatform {
   std::string leaderboardId_;
   int64_t bestScore_ = 0;
   std::set<std::string> unlocked_;
-  std::vector<std::function<void()>> pending_;
+  EventQueue pending_;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "backends/desktop_push/DesktopPushService.h"
 
-#include <mutex>
 #include <utility>
-#include <vector>
+
+#include "platform/event_queue.h"
 
 namespace tf {
 namespace {
@@ -42,25 +42,14 @@ class DesktopPushService final : public PushService {
   void ClearOneSignalNotifications() override {}
 
   // The hand-back point: answers queued since the last frame run here, on the game thread.
-  void OnInput() override {
-    std::vector<std::function<void()>> due;
-    {
-      std::lock_guard lock(mutex_);
-      due.swap(pending_);
-    }
-    for (auto& answer : due) answer();
-  }
+  void OnInput() override { pending_.Drain(); }
 
  private:
-  void HandBack(std::function<void()> answer) {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(answer));
-  }
+  void HandBack(std::function<void()> answer) { pending_.Post(std::move(answer)); }
 
   PushHandlers handlers_;
   bool started_ = false;
-  std::mutex mutex_;
-  std::vector<std::function<void()>> pending_;
+  EventQueue pending_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/device.h"
+#include "platform/event_queue.h"
 
 namespace tf {
 namespace {
@@ -43,17 +44,13 @@ class DesktopFacebookSdk final : public FacebookSdk {
   }
 
   // The hand-back point: answers asked for since the last frame run here.
-  void OnInput() override {
-    std::vector<std::function<void()>> due;
-    due.swap(pending_);
-    for (auto& answer : due) answer();
-  }
+  void OnInput() override { pending_.Drain(); }
 
  private:
-  void HandBack(std::function<void()> answer) { pending_.push_back(std::move(answer)); }
+  void HandBack(std::function<void()> answer) { pending_.Post(std::move(answer)); }
 
   bool initialized_ = false;
-  std::vector<std::function<void()>> pending_;
+  EventQueue pending_;
 };
 
 }  // namespace
