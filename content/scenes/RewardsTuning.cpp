@@ -49,7 +49,6 @@ RewardsTuning RewardsTuning::Parse(const std::string& text, const std::string& s
       {"YoutubeRewardCoins", &tuning.YoutubeRewardCoins},
       {"TwitterRewardCoins", &tuning.TwitterRewardCoins},
       {"InstagramRewardCoins", &tuning.InstagramRewardCoins},
-      {"SocialButtonRewardCoins", &tuning.SocialButtonRewardCoins},
       {"RewardToWatchAnotherVideo", &tuning.RewardToWatchAnotherVideo},
       {"NotificationHours", &tuning.NotificationHours},
       {"NotificationCount", &tuning.NotificationCount},

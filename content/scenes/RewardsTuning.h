@@ -31,7 +31,6 @@ struct RewardsTuning {
   int32_t YoutubeRewardCoins = 200;
   int32_t TwitterRewardCoins = 200;
   int32_t InstagramRewardCoins = 200;
-  int32_t SocialButtonRewardCoins = 100;
   int32_t RewardToWatchAnotherVideo = 100;
   int32_t NotificationHours = 48;
   int32_t NotificationCount = 1;
