@@ -35,16 +35,6 @@ bool WritePushIds(const std::string& pair) {
   return true;
 }
 
-// A coin reward from the document; a negative one would take coins from the player, so it is a
-// bad value like any other.
-bool ReadCoins(DocumentReading& doc, const std::string& attribute, int32_t& target) {
-  int32_t coins = 0;
-  if (!doc.ReadInt("Coins", attribute, coins)) return false;
-  if (coins < 0) return doc.Stop("Coins/@" + attribute + " is negative: " + std::to_string(coins));
-  target = coins;
-  return true;
-}
-
 // The pictures downloaded for the run; null (after a log line) when the download failed or the
 // bytes are not a picture.
 std::shared_ptr<Picture> PictureFrom(const HttpDownload& download) {
@@ -109,8 +99,9 @@ void XMLReader::ReadAllCommonXmlData() {
   DocumentReading doc(MainNode, "common document");
   if (!doc.ReadIntList("PopUpLvls", "RateInLvls", ads->RatingPopInLevels)) return;
   if (!doc.ReadIntList("PopUpLvls", "ShareInLvls", ads->SharingPopInLevels)) return;
-  if (!ReadCoins(doc, "RateCoins", ads->RateCoins)) return;
-  if (!ReadCoins(doc, "ShareCoins", ads->ShareCoins)) return;
+  // A bonus of 0 or less is a well-formed value that pays nothing (the pop-ups test it).
+  if (!doc.ReadInt("Coins", "RateCoins", ads->RateCoins)) return;
+  if (!doc.ReadInt("Coins", "ShareCoins", ads->ShareCoins)) return;
   if (!doc.ReadIntList("AdType", "RotationType", ads->RotationAdsList)) return;
   if (!doc.ReadIntList("AdType", "RotationRewardType", ads->RotationVideoAdsList)) return;
   // New rotation lists: the turns start again at their first network.
