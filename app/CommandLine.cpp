@@ -20,6 +20,18 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
       cl.headless = true;
     } else if (arg == "--autoplay") {
       cl.autoplay = true;
+    } else if (arg == "--dev") {
+      cl.dev = true;
+    } else if (arg == "--services-log") {
+      cl.servicesLog = value("a file name");
+    } else if (arg == "--set") {
+      auto setting = value("file.Name=value");
+      if (!setting) break;
+      if (setting->find('=') == std::string::npos) {
+        cl.error = "--set takes file.Name=value, not \"" + *setting + "\"";
+        break;
+      }
+      cl.settings.push_back(*setting);
     } else if (arg == "--dump-prefs") {
       cl.dumpPrefs = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -51,14 +63,21 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
 
 const char* CommandLine::Usage() {
   return "usage: treadfire [--headless] [--data-dir D] [--seconds S] [--script F] [--dump-prefs]\n"
-         "                 [--screenshot FILE.png] [--autoplay]\n"
+         "                 [--screenshot FILE.png] [--autoplay] [--set file.Name=value]...\n"
+         "                 [--dev] [--services-log FILE]\n"
          "  --headless     run with no window at fixed 1/60 s frames, printing the log\n"
          "  --data-dir D   keep the saved state in D (default $XDG_DATA_HOME/treadfire)\n"
          "  --seconds S    game seconds to run without a script (default 30)\n"
          "  --script F     run the scenario script F (see docs/scenarios.md)\n"
          "  --dump-prefs   print every stored value at exit\n"
          "  --screenshot F write the last frame as a PNG and exit (windowed)\n"
-         "  --autoplay     a bot drives, aims and fires the player's tank in battles\n";
+         "  --autoplay     a bot drives, aims and fires the player's tank in battles\n"
+         "  --set file.Name=value\n"
+         "                 override a service setting of content/data/services/FILE.txt for this\n"
+         "                 run (repeatable; also read from settings.txt in the data directory),\n"
+         "                 e.g. --set services.DocumentServerUrl=http://127.0.0.1:8080\n"
+         "  --dev          show what the ad, push, leaderboard and link stand-ins did in a corner\n"
+         "  --services-log F  write what the stand-ins did to F, one JSON object a line\n";
 }
 
 }  // namespace tf

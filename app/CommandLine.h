@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tf {
 
@@ -15,6 +16,10 @@ struct CommandLine {
   bool dumpPrefs = false;
   std::optional<std::string> screenshot;
   bool autoplay = false;  // the bot plays the player's tank in every battle
+  // "file.Name=value" service settings over the tuning files, in the order given (--set).
+  std::vector<std::string> settings;
+  bool dev = false;                        // the stand-ins' corner notice in the window
+  std::optional<std::string> servicesLog;  // JSON lines of what the stand-ins did
   bool help = false;
   std::string error;  // set when the arguments do not parse
 

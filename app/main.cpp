@@ -13,6 +13,7 @@
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "content/scenes/GameScenes.h"
+#include "content/scenes/SettingOverrides.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "runtime/scenario/AutoplaySwitch.h"
@@ -64,6 +65,12 @@ int Main(int argc, char** argv) {
     std::cerr << "treadfire: " << cl.error << "\n" << CommandLine::Usage();
     return 2;
   }
+  for (const std::string& setting : cl.settings) {
+    if (auto problem = SettingOverrides::Problem(setting)) {
+      std::cerr << "treadfire: --set " << *problem << "\n";
+      return 2;
+    }
+  }
   std::vector<ScenarioCommand> commands;
   if (cl.script) {
     auto text = ReadFile(*cl.script);
@@ -88,6 +95,9 @@ int Main(int argc, char** argv) {
       Log::Write(line.find("warning:") != std::string::npos ? LogLevel::Warning : LogLevel::Error, line);
     }));
     Log::Info("data directory " + dataDir.string());
+    // Service settings for this run: the data directory's file first, the command line over it.
+    SettingOverrides::LoadFile(dataDir / SettingOverrides::kFileName);
+    for (const std::string& setting : cl.settings) SettingOverrides::Add(setting, "--set");
     bool windowed = !cl.headless && HasDisplay();
     if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
     InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
