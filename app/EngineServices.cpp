@@ -5,6 +5,7 @@
 #include "backends/desktop_ads/DesktopAdNetworks.h"
 #include "backends/desktop_playgames/DesktopPlayGames.h"
 #include "backends/desktop_push/DesktopPushService.h"
+#include "backends/desktop_serviceslog/JsonServicesLog.h"
 #include "backends/desktop_social/DesktopFacebookSdk.h"
 #include "backends/desktop_webview/DesktopWebView.h"
 #include "backends/device_desktop/DesktopDevice.h"
@@ -21,8 +22,12 @@ namespace tf {
 void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   // The window and its drawing, at 1280x720; headless runs have neither.
   if (options.windowed) DesktopWindow::Install(engine);
-  // Links open in the browser only for a player at a window; headless runs and tests record them.
-  if (options.windowed) engine.SetService<DesktopDevice>(std::make_unique<DesktopDevice>());
+  // Links open in the browser only for a player at a window; headless runs check and report them.
+  engine.SetService<DesktopDevice>(std::make_unique<DesktopDevice>(options.windowed ? "xdg-open" : ""));
+  // What the stand-ins did, for --dev and --services-log.
+  if (options.dev || options.servicesLog) {
+    engine.SetService<ServicesLog>(std::make_unique<JsonServicesLog>(options.servicesLog, options.dev));
+  }
   // Sound: the mixer when a window is open, else (or when the device will not open) silence.
   std::unique_ptr<AudioBackend> audio = options.windowed ? OpenSdlAudioBackend() : nullptr;
   engine.SetService<AudioBackend>(audio ? std::move(audio) : MakeNullAudioBackend());

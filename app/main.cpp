@@ -100,7 +100,9 @@ int Main(int argc, char** argv) {
     for (const std::string& setting : cl.settings) SettingOverrides::Add(setting, "--set");
     bool windowed = !cl.headless && HasDisplay();
     if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
-    InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
+    std::optional<std::filesystem::path> servicesLog;
+    if (cl.servicesLog) servicesLog = *cl.servicesLog;
+    InstallEngineServices(engine, ServiceOptions{.windowed = windowed, .dev = cl.dev, .servicesLog = servicesLog});
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
     // Scripts switch the bot with `autoplay on|off`; --autoplay has it play from the start.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/services_log.h"
 
 extern char** environ;
 
@@ -57,6 +58,8 @@ void DesktopDevice::OpenURL(const std::string& url) {
     Log::Warning("open url refused: no scheme, or a file, script or data link");
     return;
   }
+  ServicesLog::Report({"link opened", {{"url", url}}, "opened " + url});
+  if (launcher_.empty()) return;
   std::vector<char*> argv{launcher_.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
   int error = posix_spawnp(&pid, launcher_.c_str(), nullptr, nullptr, argv.data(), environ);

@@ -12,7 +12,8 @@ namespace tf {
 
 class DesktopDevice : public DeviceBackend {
  public:
-  // `launcher` is the program that opens a link (looked up on PATH); tests point it elsewhere.
+  // `launcher` is the program that opens a link (looked up on PATH); tests point it elsewhere. An
+  // empty one opens nothing: the links are only checked and reported (headless runs).
   explicit DesktopDevice(std::string launcher = "xdg-open");
   ~DesktopDevice() override;
   DesktopDevice(const DesktopDevice&) = delete;
