@@ -174,9 +174,13 @@ TEST_F(LevelSelectionTest, ShortNamesAreKeptWhenEditingEndsLongOnesWhileTyping) 
   name_->SetText("\xC3\x89\xC3\xA9");
   engine().Step();
   EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "Ace");
-  name_->SetText("\xC3\x89\xC3\xA9" "a");
+  name_->SetText(
+      "\xC3\x89\xC3\xA9"
+      "a");
   engine().Step();
-  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "\xC3\x89\xC3\xA9" "a");
+  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey),
+            "\xC3\x89\xC3\xA9"
+            "a");
 
   name_->SetText("");
   name_->EndEdit();
