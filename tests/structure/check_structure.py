@@ -10,15 +10,15 @@ import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-TABLE = ROOT / "docs" / "layers.md"
 SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def read_table():
     """{layer: (layers it sees, outside headers it may use)} from the table's rows."""
+    table = ROOT / "docs" / "layers.md"
     layers = {}
-    for line in TABLE.read_text().splitlines():
+    for line in table.read_text().splitlines():
         cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
         if not line.startswith("|") or len(cells) != 3 or cells[0] == "Layer" or cells[0].startswith("-"):
             continue
@@ -26,7 +26,7 @@ def read_table():
         outside = {name.strip() for name in cells[2].split(",")}
         layers[cells[0]] = (sees, outside)
     if not layers:
-        sys.exit(f"{TABLE}: no layer table found")
+        sys.exit(f"{table}: no layer table found")
     return layers
 
 
@@ -64,15 +64,21 @@ def include_faults(layers):
             where = f"{path.relative_to(ROOT)}:{number}"
             if quote == "<":
                 if not outside_allowed(name, outside):
-                    yield f"{where}: includes <{name}>; {layer}/ may use only {', '.join(sorted(outside))}"
+                    yield f"{where}: includes <{name}>; {layer}/ may use only {', '.join(sorted(outside))} (docs/layers.md)"
             else:
                 target = included_layer(path, name)
                 if target not in sees:
-                    yield f'{where}: includes "{name}"; {layer}/ sees only {", ".join(sorted(sees))}'
+                    yield f'{where}: includes "{name}"; {layer}/ sees only {", ".join(sorted(sees))} (docs/layers.md)'
 
 
 # A static data member: `static [inline] TYPE NAME [= INIT];`, not a constant and not a function.
 STATIC_FIELD = re.compile(r"^\s*static\s+(?!constexpr\b|const\b).*?\b(?P<name>\w+)\s*(=.*)?;\s*(//.*)?$")
+
+
+def without_template_arguments(text):
+    while re.search(r"<[^<>]*>", text):
+        text = re.sub(r"<[^<>]*>", "", text)
+    return text
 
 
 CLASS = re.compile(r"^(?:class|struct)\s+(?P<name>\w+)\b[^;]*$")
@@ -89,8 +95,8 @@ def class_wide_faults():
             declared = CLASS.match(line)
             owner = declared["name"] if declared else owner
             match = STATIC_FIELD.match(line)
-            if not match or "(" in line.split("=")[0].replace("std::function<", "").split("//")[0]:
-                continue
+            if not match or "(" in without_template_arguments(line[: match.start("name")]):
+                continue  # a parameter with a default value, not a field
             name = match["name"]
             registered = re.search(rf"\b{owner}::{name} = ClassWide\({name}\b", definitions)
             if not registered:
@@ -109,7 +115,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--clang-format", metavar="PROGRAM", help="also check the formatting with this clang-format")
     parser.add_argument("--stamp", metavar="FILE", help="touch FILE when every check passes")
+    parser.add_argument("--root", metavar="DIR", help="check this tree instead of the one holding the script")
     args = parser.parse_args()
+    if args.root:
+        global ROOT
+        ROOT = pathlib.Path(args.root).resolve()
 
     layers = read_table()
     faults = list(include_faults(layers)) + list(class_wide_faults())
@@ -118,7 +128,6 @@ def main():
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:
-        print(f"layer rules: see {TABLE.relative_to(ROOT)}", file=sys.stderr)
         return 1
     if args.stamp:
         pathlib.Path(args.stamp).touch()
