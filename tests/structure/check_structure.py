@@ -106,7 +106,11 @@ def class_wide_faults():
 
 def format_faults(layers, clang_format):
     files = [str(path) for _, path in sources(layers)]
-    result = subprocess.run([clang_format, "--dry-run", "-Werror", *files], cwd=ROOT, capture_output=True, text=True)
+    try:
+        result = subprocess.run([clang_format, "--dry-run", "-Werror", *files], cwd=ROOT, capture_output=True, text=True)
+    except FileNotFoundError:
+        yield f"{clang_format}: not found (scripts/install-deps installs clang-format)"
+        return
     if result.returncode != 0:
         yield result.stderr.strip() or f"{clang_format} failed with code {result.returncode}"
 
