@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/GameClassState.h"
 #include "platform/engine.h"
 
 namespace tf {
@@ -23,10 +24,7 @@ std::string FileOf(const std::string& source) {
 
 }  // namespace
 
-std::vector<SettingOverrides::Override>& SettingOverrides::List() {
-  static std::vector<Override> overrides;
-  return overrides;
-}
+std::vector<SettingOverrides::Override> SettingOverrides::overrides_ = ClassWide(overrides_);
 
 std::optional<std::string> SettingOverrides::Problem(const std::string& assignment) {
   size_t equals = assignment.find('=');
@@ -49,7 +47,7 @@ std::optional<std::string> SettingOverrides::Add(const std::string& assignment, 
   std::string file = key.substr(0, dot);
   Override entry{file, SettingLine{key.substr(dot + 1), TrimSetting(assignment.substr(equals + 1)), 0, origin}};
   Log::Info("setting override from " + origin + ": " + key + " = " + entry.line.value);
-  List().push_back(std::move(entry));
+  overrides_.push_back(std::move(entry));
   return std::nullopt;
 }
 
@@ -72,7 +70,7 @@ void SettingOverrides::LoadFile(const std::filesystem::path& path) {
 std::vector<SettingLine> SettingOverrides::For(const std::string& source) {
   std::string file = FileOf(source);
   std::vector<SettingLine> lines;
-  for (const Override& entry : List()) {
+  for (const Override& entry : overrides_) {
     if (entry.file == file) lines.push_back(entry.line);
   }
   return lines;

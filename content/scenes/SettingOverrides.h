@@ -30,17 +30,15 @@ class SettingOverrides {
   // The overrides for the tuning text read as `source` ("services/ads" takes those of "ads"), in
   // the order given.
   static std::vector<SettingLine> For(const std::string& source);
-  static bool empty() { return List().empty(); }
-
-  // Forgets every override (a fresh process, for tests).
-  static void ResetClassState() { List().clear(); }
+  static bool empty() { return overrides_.empty(); }
 
  private:
   struct Override {
     std::string file;
     SettingLine line;
   };
-  static std::vector<Override>& List();
+  // This run's overrides, in the order given; a fresh process (or a test) starts without any.
+  static std::vector<Override> overrides_;
 };
 
 }  // namespace tf

@@ -1,12 +1,14 @@
 #include "game/frontend/SharePage.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/startup/PageSlideIn.h"
+#include "game/state/SavedKeys.h"
 #include "platform/prefs.h"
 
 namespace tf {
 
-SharePage* SharePage::instance = nullptr;
+SharePage* SharePage::instance = ClassWide(instance);
 
 void SharePage::Awake() {
   instance = this;
@@ -19,7 +21,7 @@ void SharePage::OnDestroy() {
 
 void SharePage::Open() {
   // Taken before the share writes the flag, so a retry after a failed share still pays.
-  bonusDue_ = PlayerPrefs::GetString(kIsFBSharedKey, "false") != "true";
+  bonusDue_ = PlayerPrefs::GetString(keys::kIsFbShared, "false") != "true";
   gameObject().SetActive(true);
   if (Desc && AdManager::instance != nullptr && !AdManager::instance->ShareDesc.empty()) {
     Desc->text = AdManager::instance->ShareDesc;
@@ -29,7 +31,7 @@ void SharePage::Open() {
 }
 
 void SharePage::ShareClick() {
-  PlayerPrefs::SetString(kIsFBSharedKey, "true");
+  PlayerPrefs::SetString(keys::kIsFbShared, "true");
   AdManager* ads = AdManager::instance;
   if (ads == nullptr) {
     Log::Error("sharing is not available: the services object is missing");

@@ -33,8 +33,6 @@ class XMLReader : public Component {
   std::string AppIdentifier;
 
   static XMLReader* instance;
-  // Forgets the published reader (a fresh process, for tests).
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void Start() override;

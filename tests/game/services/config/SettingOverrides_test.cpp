@@ -11,6 +11,7 @@
 
 #include "content/scenes/AdsTuning.h"
 #include "content/scenes/ServicesTuning.h"
+#include "game/GameClassState.h"
 #include "platform/engine.h"
 
 namespace tf {
@@ -22,12 +23,12 @@ class SettingOverridesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::ResetProcessState();
-    SettingOverrides::ResetClassState();
+    ResetGameClassState();
     dir_ = fs::temp_directory_path() / ("treadfire-overrides-" + std::to_string(getpid()));
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    SettingOverrides::ResetClassState();
+    ResetGameClassState();
     fs::remove_all(dir_);
   }
 
