@@ -8,6 +8,7 @@
 #include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/XMLReader.h"
+#include "game/services/crosspromo/PromoLinks.h"
 #include "game/services/notifications/NotificationController.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -122,6 +123,38 @@ std::string DocumentLint::Controls(const std::string& kind, const std::string& e
   return found == CommonControls().end() ? "" : found->second;
 }
 
+void DocumentLint::AddNotes(LintReport& report) {
+  size_t pictures = 0;
+  size_t links = 0;
+  const LintValue* lastPicture = nullptr;
+  for (const LintValue& value : report.values) {
+    const std::string& name = value.attribute;
+    auto note = [&](const std::string& text) { report.notes.push_back({value.element, name, text, value.at}); };
+    bool picture = name == "mimg" || name.rfind("mgImgLink", 0) == 0;
+    bool opened = name == "linkto" || name == "urlFB" || name.rfind("mgLinkto", 0) == 0;
+    bool page = name == "MgLink" || name == "exitLink";
+    if (name.rfind("mgImgLink", 0) == 0) {
+      pictures++;
+      lastPicture = &value;
+    }
+    if (name.rfind("mgLinkto", 0) == 0) links++;
+    if (picture && !value.value.empty() && !PromoLinks::IsWebLink(value.value)) {
+      note("not an http or https address: the picture is never fetched");
+    } else if (opened && !PromoLinks::IsOpenableLink(value.value)) {
+      note("the game will not open this link (no scheme, spaces, or a file, script or data link)");
+    } else if (page && !value.value.empty() && !PromoLinks::IsWebLink(value.value)) {
+      note("not a web address: the web view will not show this page");
+    }
+  }
+  if (links < pictures && lastPicture != nullptr) {
+    report.notes.push_back({"moregames", lastPicture->attribute,
+                            std::to_string(pictures) + " pictures, " + std::to_string(links) +
+                                " with a link: the pictures after the last link are never fetched and the panel "
+                                "stays empty",
+                            lastPicture->at});
+  }
+}
+
 LintReport DocumentLint::Read(const std::string& text, const Options& options) {
   LintReport report;
   SourcePositions positions(text);
@@ -151,6 +184,7 @@ LintReport DocumentLint::Read(const std::string& text, const Options& options) {
     reader.ReadAllCommonXmlData();
   }
   reader.observer = nullptr;
+  AddNotes(report);
   report.outcome = report.stop ? LintReport::Outcome::StoppedEarly : LintReport::Outcome::ReadToTheEnd;
   return report;
 }
@@ -169,6 +203,9 @@ void DocumentLint::Print(const LintReport& report, const std::string& name, std:
     out << "  " << At(value.at) << "  " << Where(value.element, value.attribute) << " = \"" << value.value << "\"";
     if (!value.controls.empty()) out << "  (" << value.controls << ")";
     out << "\n";
+  }
+  for (const LintNote& note : report.notes) {
+    out << "  " << At(note.at) << "  note: " << Where(note.element, note.attribute) << ": " << note.text << "\n";
   }
   if (!report.stop) {
     out << "  read to the end\n";

@@ -21,6 +21,15 @@ struct LintValue {
   SourcePosition at;
 };
 
+// Something a value does that the reading does not stop for but an operator would want to know:
+// a link the game will refuse, a picture it cannot fetch.
+struct LintNote {
+  std::string element;
+  std::string attribute;
+  std::string text;
+  SourcePosition at;
+};
+
 struct LintReport {
   enum class Outcome { ReadToTheEnd = 0, StoppedEarly = 1, DoesNotParse = 2 };
 
@@ -29,6 +38,7 @@ struct LintReport {
   std::string pickedElement;  // the category document's element the game takes
   std::string parseError;
   std::vector<LintValue> values;
+  std::vector<LintNote> notes;
   std::optional<ReadingStop> stop;
   SourcePosition stopAt;
 
@@ -49,6 +59,10 @@ class DocumentLint {
   // What a value of the common document (element/@attribute), or of a category element's
   // attribute, controls.
   static std::string Controls(const std::string& kind, const std::string& element, const std::string& attribute);
+
+ private:
+  // The notes on the values read, by the game's own link checks.
+  static void AddNotes(LintReport& report);
 };
 
 }  // namespace tf

@@ -124,6 +124,46 @@ TEST(ConfigLintTest, ABrokenDocumentReportsWhereTheReadingStopsAndWhy) {
   }
 }
 
+// Values the reading takes but the game will not use as meant: noted, without failing the check.
+TEST(ConfigLintTest, LinksAndPicturesTheGameWouldRefuseAreNotedWithTheirLine) {
+  const std::string common = ReadSample("allcomman.xml");
+  const std::string category = ReadSample("Action.xml");
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string attribute;
+    std::string noteSays;
+    std::string lineOf;
+  };
+  const Case cases[] = {
+      {"a share link without a scheme", Replaced(common, "urlFB=\"https://play.google.com", "urlFB=\"play.google.com"),
+       "urlFB", "will not open", "urlFB="},
+      {"fewer links than pictures", Replaced(common, "mgLinkto2=\"https://treadfire.example/games/second\"", ""),
+       "mgImgLink2", "2 pictures, 1 with a link", "mgImgLink2="},
+      {"a picture that is a local file",
+       Replaced(common, "mgImgLink1=\"http://127.0.0.1:8080/more-games-1.png\"", "mgImgLink1=\"file:///tmp/a.png\""),
+       "mgImgLink1", "never fetched", "mgImgLink1="},
+      {"a menu-ad link that is a script",
+       Replaced(category, "linkto=\"market://details?id=com.treadfire.example.first\"",
+                "linkto=\"javascript:alert(1)\""),
+       "linkto", "will not open", "javascript:"},
+      {"an exit page that is not a web address",
+       Replaced(category, "exitLink=\"https://treadfire.example/exit.html\"", "exitLink=\"ftp://x/exit\""), "exitLink",
+       "web view", "ftp://"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LintReport report = Lint(c.text);
+    EXPECT_EQ(report.outcome, LintReport::Outcome::ReadToTheEnd);
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_EQ(report.notes[0].attribute, c.attribute);
+    EXPECT_NE(report.notes[0].text.find(c.noteSays), std::string::npos) << report.notes[0].text;
+    EXPECT_EQ(report.notes[0].at.line, LineOf(c.text, c.lineOf));
+  }
+  EXPECT_TRUE(Lint(common).notes.empty());
+  EXPECT_TRUE(Lint(category).notes.empty());
+}
+
 TEST(ConfigLintTest, ThePrintedReportNamesEachValueAndTheStop) {
   std::string text = Replaced(ReadSample("allcomman.xml"), "ShareCoins=\"100\"", "ShareCoins=\"lots\"");
   std::ostringstream out;
