@@ -2,12 +2,15 @@
 // The device-backed facilities the game runs on, chosen once at start: real backends where a device
 // is there, null forms headless. Each facility adds its own line to InstallEngineServices.
 
+#include <cstdint>
+
 namespace tf {
 
 class Engine;
 
 struct ServiceOptions {
   bool windowed = false;  // a window (and sound device) is open
+  uint64_t seed = 0;      // every random choice of the run draws from a generator seeded with this
 };
 
 void InstallEngineServices(Engine& engine, const ServiceOptions& options);

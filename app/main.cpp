@@ -3,18 +3,22 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLoop.h"
 #include "app/EngineServices.h"
+#include "app/LabBattle.h"
 #include "backends/prefs_sqlite/DataDirectory.h"
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "content/scenes/GameScenes.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "runtime/scenario/AutoplaySwitch.h"
 #include "runtime/scenario/ScenarioRunner.h"
 
@@ -22,6 +26,7 @@ namespace tf {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr float kBattleLimit = 900;  // game seconds, far beyond any level's time limit
 
 void DumpPrefs(Engine& engine) {
   SceneInfo scene = engine.activeScene();
@@ -42,10 +47,24 @@ std::optional<std::string> ReadFile(const std::string& path) {
 // Runs the scenario, or the given seconds of game time; returns the exit status.
 int RunHeadless(Engine& engine, const CommandLine& cl, const std::vector<ScenarioCommand>& commands) {
   if (cl.script) return ScenarioRunner(engine, std::cerr, kHeadlessFrame).Run(commands, *cl.script);
-  double until = Time::time() + cl.seconds;
-  int64_t frameGuard = static_cast<int64_t>(cl.seconds / kHeadlessFrame) * 4 + 10;
+  // A lab battle ends itself; the limit only stops one that would never end.
+  float seconds = cl.battle && !cl.secondsGiven ? kBattleLimit : cl.seconds;
+  double until = Time::time() + seconds;
+  int64_t frameGuard = static_cast<int64_t>(seconds / kHeadlessFrame) * 4 + 10;
   while (Time::time() < until - 1e-6 && !engine.quitRequested() && frameGuard-- > 0) engine.RunFrame(kHeadlessFrame);
   return 0;
+}
+
+// The seed asked for, or a fresh one (which the log names, so the run can be repeated).
+uint64_t RunSeed(const CommandLine& cl) {
+  if (cl.seed) return *cl.seed;
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) | device();
+}
+
+uint64_t RandomSeedOf(const Engine& engine) {
+  const RandomSource* source = engine.Service<RandomSource>();
+  return source != nullptr ? source->seed() : 0;
 }
 
 bool HasDisplay() {
@@ -90,7 +109,7 @@ int Main(int argc, char** argv) {
     Log::Info("data directory " + dataDir.string());
     bool windowed = !cl.headless && HasDisplay();
     if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
-    InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
+    InstallEngineServices(engine, ServiceOptions{.windowed = windowed, .seed = RunSeed(cl)});
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
     // Scripts switch the bot with `autoplay on|off`; --autoplay has it play from the start.
@@ -102,6 +121,12 @@ int Main(int argc, char** argv) {
       }
     }}));
     if (cl.autoplay) AutoPlayer::Install(engine);
+    if (cl.battle) {
+      // A lab battle is a headless, offline run: no download finishing at a wall-clock moment
+      // can change how it plays.
+      Device::SetNetworkReachable(false);
+      LabBattle::Install(engine, cl.battle->level, cl.battle->tank, RandomSeedOf(engine), std::cout);
+    }
 
     DesktopWindow* window = windowed ? engine.Service<DesktopWindow>() : nullptr;
     if (windowed && window == nullptr) Log::Warning("the window could not be opened; running headless");
