@@ -92,6 +92,7 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
   }
   if (cl.error.empty() && cl.record && cl.replay) cl.error = "--record and --replay cannot go together";
   if (cl.error.empty() && cl.replay && cl.seed) cl.error = "--replay takes its seed from the recording, not --seed";
+  if (cl.error.empty() && cl.replay && cl.script) cl.error = "--replay plays the recorded inputs, not a --script";
   return cl;
 }
 

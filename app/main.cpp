@@ -10,6 +10,9 @@
 #include "app/CommandLine.h"
 #include "app/DesktopLoop.h"
 #include "app/EngineServices.h"
+#include "app/InputRecorder.h"
+#include "app/InputRecording.h"
+#include "app/InputReplay.h"
 #include "app/LabBattle.h"
 #include "backends/prefs_sqlite/DataDirectory.h"
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
@@ -73,6 +76,24 @@ bool HasDisplay() {
   return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+// A replay plays the recorded run: its seed, and the lab battle it was.
+std::optional<Recording> ReadRecording(CommandLine& cl) {
+  auto text = ReadFile(*cl.replay);
+  if (!text) {
+    std::cerr << "treadfire: cannot read the recording " << *cl.replay << "\n";
+    return std::nullopt;
+  }
+  RecordingParse parse = ParseRecording(*text, *cl.replay);
+  if (!parse.recording) {
+    std::cerr << "treadfire: " << parse.error << "\n";
+    return std::nullopt;
+  }
+  cl.seed = parse.recording->seed;
+  if (parse.recording->battle)
+    cl.battle = CommandLine::Battle{parse.recording->battle->first, parse.recording->battle->second};
+  return parse.recording;
+}
+
 int Main(int argc, char** argv) {
   CommandLine cl = CommandLine::Parse(argc, argv);
   if (cl.help) {
@@ -97,6 +118,8 @@ int Main(int argc, char** argv) {
     }
     commands = std::move(parse.commands);
   }
+  std::optional<Recording> replay;
+  if (cl.replay && !(replay = ReadRecording(cl))) return 2;
 
   Log::SetEcho(true);
   int status = 0;
@@ -109,7 +132,8 @@ int Main(int argc, char** argv) {
     Log::Info("data directory " + dataDir.string());
     bool windowed = !cl.headless && HasDisplay();
     if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
-    InstallEngineServices(engine, ServiceOptions{.windowed = windowed, .seed = RunSeed(cl)});
+    uint64_t seed = RunSeed(cl);
+    InstallEngineServices(engine, ServiceOptions{.windowed = windowed, .seed = seed});
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
     // Scripts switch the bot with `autoplay on|off`; --autoplay has it play from the start.
@@ -128,10 +152,31 @@ int Main(int argc, char** argv) {
       LabBattle::Install(engine, cl.battle->level, cl.battle->tank, RandomSeedOf(engine), std::cout);
     }
 
+    InputRecorder* recorder = nullptr;
+    if (cl.record) {
+      Recording header;
+      header.seed = seed;
+      if (cl.battle) header.battle = std::make_pair(cl.battle->level, cl.battle->tank);
+      std::string why;
+      std::unique_ptr<InputRecorder> opened = InputRecorder::Open(*cl.record, header, engine, why);
+      if (!opened) {
+        std::cerr << "treadfire: " << why << "\n";
+        return 2;
+      }
+      recorder = &engine.SetService<InputRecorder>(std::move(opened));
+    }
+
     DesktopWindow* window = windowed ? engine.Service<DesktopWindow>() : nullptr;
     if (windowed && window == nullptr) Log::Warning("the window could not be opened; running headless");
     if (!windowed && !cl.headless) Log::Info("no display: running headless");
-    status = window != nullptr ? RunWindowed(engine, *window, cl, commands) : RunHeadless(engine, cl, commands);
+    if (replay) {
+      InputReplay& player = engine.SetService<InputReplay>(std::make_unique<InputReplay>(engine, std::move(*replay)));
+      status = player.Run(window);
+      if (!player.divergence().empty()) Log::Error(player.divergence());
+    } else {
+      status = window != nullptr ? RunWindowed(engine, *window, cl, commands) : RunHeadless(engine, cl, commands);
+    }
+    if (recorder != nullptr) recorder->Finish();
     PlayerPrefs::Save();
     if (cl.dumpPrefs) DumpPrefs(engine);
   }
