@@ -112,6 +112,7 @@ std::string Recording::RecordedAxisName(const std::string& axis) {
 
 std::string Recording::Header() const {
   std::string header = std::string(kMagic) + " " + std::to_string(kVersion) + "\nseed " + std::to_string(seed) + "\n";
+  header += "clock " + std::to_string(clock) + "\n";
   if (battle) header += "battle " + std::to_string(battle->first) + ":" + std::to_string(battle->second) + "\n";
   return header;
 }
@@ -158,6 +159,12 @@ RecordingParse ParseRecording(const std::string& text, const std::string& source
       if (!seed) return refuse("seed takes a whole number");
       r.seed = *seed;
       seedSeen = true;
+      continue;
+    }
+    if (w[0] == "clock") {
+      auto clock = w.size() == 2 ? ReadNumber<int64_t>(w[1]) : std::nullopt;
+      if (!clock) return refuse("clock takes the start in whole seconds since 1970");
+      r.clock = *clock;
       continue;
     }
     if (w[0] == "battle") {

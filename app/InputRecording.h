@@ -27,6 +27,7 @@ struct Recording {
 
   uint64_t seed = 0;
   std::optional<std::pair<int32_t, int32_t>> battle;  // level and tank of a lab battle
+  int64_t clock = 0;                                  // the calendar's start, in Unix seconds
   std::vector<RecordedEvent> events;                  // in frame order
   std::map<int64_t, uint64_t> checks;                 // frame -> checksum after it
   int64_t endFrame = 0;

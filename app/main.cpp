@@ -14,10 +14,12 @@
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
 #include "app/LabBattle.h"
+#include "app/RunClock.h"
 #include "backends/prefs_sqlite/DataDirectory.h"
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "content/scenes/GameScenes.h"
+#include "platform/datetime.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -134,6 +136,10 @@ int Main(int argc, char** argv) {
     if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
     uint64_t seed = RunSeed(cl);
     InstallEngineServices(engine, ServiceOptions{.windowed = windowed, .seed = seed});
+    // Runs that must play the same again keep a calendar that follows their frames.
+    DateTime start{replay ? replay->clock : 0};
+    if (Calendar* calendar = engine.Service<Calendar>(); calendar != nullptr && !replay) start = calendar->Now();
+    if (replay || cl.record || cl.battle) RunClock::Install(engine, start);
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
     // Scripts switch the bot with `autoplay on|off`; --autoplay has it play from the start.
@@ -156,6 +162,7 @@ int Main(int argc, char** argv) {
     if (cl.record) {
       Recording header;
       header.seed = seed;
+      header.clock = start.unixSeconds;
       if (cl.battle) header.battle = std::make_pair(cl.battle->level, cl.battle->tank);
       std::string why;
       std::unique_ptr<InputRecorder> opened = InputRecorder::Open(*cl.record, header, engine, why);
