@@ -20,8 +20,7 @@ std::string KeyOps(bool before, bool pressed, bool released, bool held) {
     at = down;
   };
   if (pressed && released) {
-    // Both in one frame: the one that changes the state first.
-    step(!at);
+    // Both in one frame: the change first, then back (and again when the state ends changed).
     step(!at);
   } else if (pressed) {
     step(true);
