@@ -55,10 +55,20 @@ InputRecorder::Snapshot InputRecorder::Take() const {
   for (size_t i = 0; i < kAxisNames.size(); ++i) s.axes[i] = Input::GetAxis(kAxisNames[i]);
   s.pointer = Input::mousePosition();
   for (int i = 0; i < Input::touchCount(); ++i) s.touches.push_back(Input::GetTouchPosition(i));
-  const AutoPlayer* bot = AutoPlayer::Find(engine_);
-  s.autoplay = bot != nullptr && bot->enabled();
+  s.autoplay = AutoplayOn();
   s.network = Device::internetReachability() != NetworkReachability::NotReachable;
   return s;
+}
+
+bool InputRecorder::AutoplayOn() const {
+  // The bot is looked for by its carrier's name only while none is known: a look through every
+  // component each frame would double the cost of a recorded battle.
+  if (!bot_) {
+    Object* carrier = engine_.FindObject(AutoPlayer::kObjectName, true);
+    bot_ = carrier != nullptr ? carrier->GetComponent<AutoPlayer>() : nullptr;
+  }
+  const AutoPlayer* bot = bot_.get();
+  return bot != nullptr && !bot->gameObject().isDestroyed() && bot->enabled();
 }
 
 void InputRecorder::Write(const std::string& verb, std::vector<std::string> args) {

@@ -17,6 +17,8 @@
 
 namespace tf {
 
+class AutoPlayer;
+
 class InputRecorder : public EngineSystem {
  public:
   // Null, with the reason, when the file cannot be written.
@@ -42,10 +44,12 @@ class InputRecorder : public EngineSystem {
 
   InputRecorder(std::ofstream file, Engine& engine);
   Snapshot Take() const;
+  bool AutoplayOn() const;
   void Write(const std::string& verb, std::vector<std::string> args);
 
   std::ofstream file_;
   Engine& engine_;
+  mutable Ref<AutoPlayer> bot_;
   Snapshot last_;
   bool first_ = true;
   bool finished_ = false;
