@@ -181,6 +181,28 @@ bool DrawPlots(const fs::path& report) {
   return status == 0;
 }
 
+// The few levels with the lowest win rate over all tanks, with that rate.
+std::string HardestLevels(const std::vector<LabCell>& cells, const Axes& axes) {
+  constexpr size_t kShown = 3;
+  std::vector<std::pair<double, int32_t>> rates;
+  for (int32_t level : axes.levels) {
+    int32_t runs = 0, wins = 0;
+    for (const LabCell& c : cells) {
+      if (c.level != level) continue;
+      runs += c.runs;
+      wins += c.wins;
+    }
+    if (runs > 0) rates.emplace_back(static_cast<double>(wins) / runs, level);
+  }
+  std::sort(rates.begin(), rates.end());
+  std::string text;
+  for (size_t i = 0; i < rates.size() && i < kShown; ++i) {
+    text += (i > 0 ? ", " : "") + std::string("level ") + std::to_string(rates[i].second) + " (" +
+            std::to_string(static_cast<int>(rates[i].first * 100 + 0.5)) + "%)";
+  }
+  return text.empty() ? "none" : text;
+}
+
 std::string ReplayCommand(const LabRow& row, const std::string& dir, const std::string& game) {
   if (!row.recording.empty()) return game + " --replay " + (fs::path(dir) / row.recording).string();
   return game + " --battle " + std::to_string(row.level) + ":" + std::to_string(row.tank) + " --seed " +
@@ -316,14 +338,15 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
   XpTable xpTable = XpTable::Load();
   RankTitles titles = RankTitles::Load();
   int64_t needed = 0;
-  for (size_t rank = 1; rank < xpTable.lines().size(); ++rank) {
+  for (int32_t rank = 1; rank < xpTable.MaxLevel(); ++rank) {
     // Rank r + 1 comes once the targets of ranks 1 to r are collected.
-    needed += xpTable.lines()[rank];
-    int32_t next = static_cast<int32_t>(rank) + 1;
-    std::string title =
-        next < static_cast<int32_t>(titles.lines().size()) ? titles.lines()[static_cast<size_t>(next)] : std::string();
+    needed += xpTable.lines()[static_cast<size_t>(rank)];
+    size_t next = static_cast<size_t>(rank) + 1;
+    std::string title = next < titles.lines().size() ? titles.lines()[next] : std::string();
     rankGoals.emplace_back("rank " + std::to_string(next) + (title.empty() ? "" : " " + title), needed);
   }
+  // The top rank's target, where prestige opens.
+  if (xpTable.MaxLevel() > 0) rankGoals.emplace_back("prestige", needed + xpTable.MaxXpLevel());
   std::vector<ProgressMark> tankMarks = Marks(path, tankGoals, false);
   std::vector<ProgressMark> rankMarks = Marks(path, rankGoals, true);
   WriteMarks(report / "progression_tanks.dat", tankMarks);
@@ -346,7 +369,8 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
   }
   size_t failedRuns = 0;
   for (const LabRow& r : rows) failedRuns += r.outcome == "error" ? 1 : 0;
-  html << "<p><b>Levels no tank wins:</b> " << (unwon.empty() ? "none" : Join(unwon)) << ".";
+  html << "<p><b>Levels no tank wins:</b> " << (unwon.empty() ? "none" : Join(unwon)) << ". <b>Hardest levels</b> "
+       << "(lowest win rate over the tanks): " << HardestLevels(cells, axes) << ".";
   if (failedRuns > 0) html << " <b>" << failedRuns << " battles gave no result</b> (see their battle.log).";
   html << "</p>\n";
   if (!drawn)
