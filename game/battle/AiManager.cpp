@@ -1,11 +1,12 @@
 #include "game/battle/AiManager.h"
 
+#include "game/GameClassState.h"
 #include "game/battle/GameManager.h"
 #include "platform/random.h"
 
 namespace tf {
 
-AiManager* AiManager::_instance = nullptr;
+AiManager* AiManager::_instance = ClassWide(_instance);
 
 void AiManager::Start() {
   _instance = this;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/GameClassState.h"
+#include "game/Tags.h"
 #include "game/battle/Hud.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/PlayerController.h"
@@ -18,9 +20,9 @@
 
 namespace tf {
 
-GameManager* GameManager::instance = nullptr;
-int32_t GameManager::killCount = 0;
-int32_t GameManager::levelScore = 0;
+GameManager* GameManager::instance = ClassWide(instance);
+int32_t GameManager::killCount = ClassWide(killCount);
+int32_t GameManager::levelScore = ClassWide(levelScore);
 
 namespace {
 
@@ -42,11 +44,6 @@ Object* Numbered(const std::vector<Ref<Object>>& list, int number, const char* w
 }
 
 }  // namespace
-
-void GameManager::ResetClassState() {
-  killCount = 0;
-  levelScore = 0;
-}
 
 void GameManager::Awake() { instance = this; }
 
@@ -73,7 +70,7 @@ void GameManager::Start() {
   PutChosenTankAndLevelInPlay();
   SetTheme();
   isLevelFailed = isLevelComplete = false;
-  playerCar = gameObject().engine().FindWithTag("PlayerCar");
+  playerCar = gameObject().engine().FindWithTag(tags::kPlayerCar);
   killCount = 0;
   levelScore = 0;
   CheckTarget();

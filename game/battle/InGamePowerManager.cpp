@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "game/GameClassState.h"
 #include "platform/random.h"
 
 namespace tf {
 
-InGamePowerManager* InGamePowerManager::instance = nullptr;
+InGamePowerManager* InGamePowerManager::instance = ClassWide(instance);
 
 void InGamePowerManager::Start() {
   instance = this;
