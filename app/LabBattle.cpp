@@ -26,7 +26,8 @@ std::string LabBattle::Result::Line() const {
   std::ostringstream line;
   line << "lab-result level=" << level << " tank=" << tank << " seed=" << seed << " outcome=" << (won ? "won" : "lost")
        << " seconds=" << seconds << " kills=" << kills << " rockets_fired=" << rocketsFired
-       << " crates_picked=" << cratesPicked << " health_left=" << healthLeft << " coins=" << coins << " xp=" << xp;
+       << " crates_picked=" << cratesPicked << " rockets_picked=" << rocketsPicked << " health_left=" << healthLeft
+       << " coins=" << coins << " xp=" << xp;
   return line.str();
 }
 
@@ -105,9 +106,20 @@ void LabBattle::TrackAmmo() {
   Object* car = GameManager::instance->playerCar.get();
   TankController* tank = car != nullptr ? car->GetComponent<TankController>() : nullptr;
   const TankGun* gun = tank != nullptr ? tank->gun() : nullptr;
-  if (gun == nullptr) return;
-  if (lastAmmo_ >= 0 && gun->currentAmmo < lastAmmo_) result_.rocketsFired += lastAmmo_ - gun->currentAmmo;
-  if (lastAmmo_ >= 0 && gun->currentAmmo > lastAmmo_) ++result_.cratesPicked;
+  const AutoPlayer* bot = AutoPlayer::Find(gameObject().engine());
+  if (gun == nullptr || bot == nullptr) return;
+  // The bot counts its shots; what the gun holds beyond them came from a crate (in the same frame
+  // as a shot, too).
+  int32_t shots = bot->shotsFired - lastShots_;
+  if (lastAmmo_ >= 0) {
+    result_.rocketsFired += shots;
+    int32_t gained = gun->currentAmmo - lastAmmo_ + shots;
+    if (gained > 0) {
+      ++result_.cratesPicked;
+      result_.rocketsPicked += gained;
+    }
+  }
+  lastShots_ = bot->shotsFired;
   lastAmmo_ = gun->currentAmmo;
 }
 

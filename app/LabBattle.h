@@ -28,7 +28,8 @@ class LabBattle : public Component {
     int32_t kills = 0;
     int32_t rocketsFired = 0;
     int32_t cratesPicked = 0;
-    float healthLeft = 0;  // 0..1 of the tank's full health
+    int32_t rocketsPicked = 0;  // rockets the crates gave
+    float healthLeft = 0;       // 0..1 of the tank's full health
     int32_t coins = 0;
     int32_t xp = 0;
 
@@ -58,6 +59,7 @@ class LabBattle : public Component {
   int32_t coinsBefore_ = 0;
   int32_t xpBefore_ = 0;
   int32_t lastAmmo_ = -1;
+  int32_t lastShots_ = 0;
 };
 
 }  // namespace tf

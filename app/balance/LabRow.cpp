@@ -35,8 +35,8 @@ bool LabRow::ReadResultLine(const std::string& line) {
   bool ok = Read(fields, "level", level) && Read(fields, "tank", tank) && Read(fields, "seed", seed) &&
             Read(fields, "seconds", read.seconds) && Read(fields, "kills", read.kills) &&
             Read(fields, "rockets_fired", read.rocketsFired) && Read(fields, "crates_picked", read.cratesPicked) &&
-            Read(fields, "health_left", read.healthLeft) && Read(fields, "coins", read.coins) &&
-            Read(fields, "xp", read.xp);
+            Read(fields, "rockets_picked", read.rocketsPicked) && Read(fields, "health_left", read.healthLeft) &&
+            Read(fields, "coins", read.coins) && Read(fields, "xp", read.xp);
   auto outcome = fields.find("outcome");
   if (!ok || level != this->level || tank != this->tank || seed != this->seed || outcome == fields.end() ||
       (outcome->second != "won" && outcome->second != "lost")) {
@@ -48,13 +48,15 @@ bool LabRow::ReadResultLine(const std::string& line) {
 }
 
 const char* LabRow::CsvHeader() {
-  return "level,tank,run,seed,outcome,seconds,kills,rockets_fired,crates_picked,health_left,coins,xp,recording";
+  return "level,tank,run,seed,outcome,seconds,kills,rockets_fired,crates_picked,rockets_picked,health_left,coins,xp,"
+         "recording";
 }
 
 std::string LabRow::CsvLine() const {
   std::ostringstream line;
   line << level << ',' << tank << ',' << run << ',' << seed << ',' << outcome << ',' << seconds << ',' << kills << ','
-       << rocketsFired << ',' << cratesPicked << ',' << healthLeft << ',' << coins << ',' << xp << ',' << recording;
+       << rocketsFired << ',' << cratesPicked << ',' << rocketsPicked << ',' << healthLeft << ',' << coins << ',' << xp
+       << ',' << recording;
   return line.str();
 }
 

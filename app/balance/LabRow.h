@@ -19,6 +19,7 @@ struct LabRow {
   int32_t kills = 0;
   int32_t rocketsFired = 0;
   int32_t cratesPicked = 0;
+  int32_t rocketsPicked = 0;
   double healthLeft = 0;
   int32_t coins = 0;
   int32_t xp = 0;

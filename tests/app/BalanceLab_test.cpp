@@ -81,6 +81,7 @@ TEST(LabRowTest, TheBattlesResultLineFillsItsRow) {
   result.kills = 5;
   result.rocketsFired = 9;
   result.cratesPicked = 2;
+  result.rocketsPicked = 10;
   result.healthLeft = 0.25f;
   result.coins = 175;
   result.xp = 50;
@@ -91,17 +92,19 @@ TEST(LabRowTest, TheBattlesResultLineFillsItsRow) {
   EXPECT_EQ(row.kills, 5);
   EXPECT_EQ(row.rocketsFired, 9);
   EXPECT_EQ(row.cratesPicked, 2);
+  EXPECT_EQ(row.rocketsPicked, 10);
   EXPECT_DOUBLE_EQ(row.healthLeft, 0.25);
   EXPECT_EQ(row.coins, 175);
   EXPECT_EQ(row.xp, 50);
   row.run = 2;
   row.recording = "runs/l04-t08-r02/battle.rec";
-  EXPECT_EQ(row.CsvLine(), "4,8,2,77,won,31.5,5,9,2,0.25,175,50,runs/l04-t08-r02/battle.rec");
+  EXPECT_EQ(row.CsvLine(), "4,8,2,77,won,31.5,5,9,2,10,0.25,175,50,runs/l04-t08-r02/battle.rec");
 }
 
 TEST(LabRowTest, LinesOfAnotherBattleOrHalfALineAreNotTaken) {
   const std::string good =
       "lab-result level=1 tank=2 seed=3 outcome=lost seconds=60 kills=1 rockets_fired=4 crates_picked=0 "
+      "rockets_picked=0 "
       "health_left=0 coins=0 xp=10";
   const std::string others[] = {
       "[info] " + good,                                      // the log's copy of it
@@ -109,6 +112,7 @@ TEST(LabRowTest, LinesOfAnotherBattleOrHalfALineAreNotTaken) {
       "lab-result level=1 tank=2 seed=3 outcome=lost",       // cut short
       "lab-result level=1 tank=2 seed=3 outcome=draw" + good.substr(45),
       "lab-result level=1 tank=2 seed=3 outcome=lost seconds=x kills=1 rockets_fired=4 crates_picked=0 "
+      "rockets_picked=0 "
       "health_left=0 coins=0 xp=10",
   };
   for (const std::string& line : others) {
