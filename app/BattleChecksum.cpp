@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/Tags.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/PlayerController.h"
 #include "platform/engine.h"
@@ -54,8 +55,8 @@ uint64_t BattleChecksum(const Engine& engine) {
   print.Add(Time::frameCount());
   print.Add(Time::time());
   print.Add(engine.activeScene().name);
-  AddTanks(print, engine, "PlayerCar");
-  AddTanks(print, engine, "AiCar");
+  AddTanks(print, engine, tags::kPlayerCar);
+  AddTanks(print, engine, tags::kAiCar);
   if (const GameManager* match = GameManager::instance) {
     print.Add(GameManager::killCount);
     print.Add(GameManager::levelScore);

@@ -2,7 +2,9 @@
 
 #include "app/AutoPlayer.h"
 #include "app/BattleChecksum.h"
+#include "game/Tags.h"
 #include "platform/device.h"
+#include "platform/tank_controller.h"
 
 namespace tf {
 namespace {
@@ -110,8 +112,31 @@ void InputRecorder::OnInput() {
   first_ = false;
 }
 
+void InputRecorder::RecordBot() {
+  const AutoPlayer* bot = AutoplayOn() ? bot_.get() : nullptr;
+  if (bot != shooter_) {
+    shooter_ = bot;
+    lastShots_ = 0;  // a new bot counts from 0
+  }
+  Object* car = bot != nullptr ? engine_.FindWithTag(tags::kPlayerCar) : nullptr;
+  const TankController* tank = car != nullptr ? car->GetComponent<TankController>() : nullptr;
+  if (tank == nullptr || !tank->externalController) return;
+  float throttle = tank->throttleInput();
+  float steer = tank->steerInput();
+  if (!drove_ || throttle != lastThrottle_ || steer != lastSteer_) {
+    Write("drive", {Recording::FloatText(throttle), Recording::FloatText(steer)});
+  }
+  drove_ = true;
+  lastThrottle_ = throttle;
+  lastSteer_ = steer;
+  if (bot->shotsFired > lastShots_) Write("fire", {std::to_string(bot->shotsFired - lastShots_)});
+  lastShots_ = bot->shotsFired;
+}
+
 void InputRecorder::OnFrameEnd() {
-  if (finished_ || Time::frameCount() % Recording::kCheckFrames != 0) return;
+  if (finished_) return;
+  RecordBot();
+  if (Time::frameCount() % Recording::kCheckFrames != 0) return;
   file_ << Recording::CheckLine(Time::frameCount(), BattleChecksum(engine_)) << std::flush;
 }
 

@@ -2,7 +2,8 @@
 // --record FILE: writes the run's seed, then at every frame what reached the game that differs
 // from the frame before (see InputRecording.h), a checksum every second, and at exit the end line.
 // It looks at the input as the game sees it at the start of each frame, so keys from the window, a
-// scenario's key presses and the pointer are kept alike. Lines are written as they happen, so a
+// scenario's key presses and the pointer are kept alike; and at the end of each frame the inputs
+// the autoplay bot gave the player's tank, as a player's are kept. Lines are written as they happen, so a
 // run that is killed keeps what it played (without an end line, a replay refuses it as cut short).
 
 #include <array>
@@ -46,10 +47,16 @@ class InputRecorder : public EngineSystem {
   Snapshot Take() const;
   bool AutoplayOn() const;
   void Write(const std::string& verb, std::vector<std::string> args);
+  void RecordBot();
 
   std::ofstream file_;
   Engine& engine_;
   mutable Ref<AutoPlayer> bot_;
+  const AutoPlayer* shooter_ = nullptr;  // the bot whose shots lastShots_ counts
+  int32_t lastShots_ = 0;
+  bool drove_ = false;
+  float lastThrottle_ = 0;
+  float lastSteer_ = 0;
   Snapshot last_;
   bool first_ = true;
   bool finished_ = false;

@@ -74,6 +74,11 @@ std::string CheckEvent(const RecordedEvent& e) {
                ? ""
                : "touches takes a count and X Y per finger";
   }
+  if (e.verb == "drive") return a.size() == 2 && floats(0) ? "" : "drive takes the throttle and the steer";
+  if (e.verb == "fire") {
+    auto shots = a.size() == 1 ? ReadNumber<int>(a[0]) : std::nullopt;
+    return shots && *shots > 0 ? "" : "fire takes the number of shots";
+  }
   if (e.verb == "autoplay" || e.verb == "network") {
     return a.size() == 1 && OnOff(a[0]) ? "" : e.verb + " takes on or off";
   }
@@ -194,6 +199,7 @@ RecordingParse ParseRecording(const std::string& text, const std::string& source
     }
     RecordedEvent event{*frame, w[1], {w.begin() + 2, w.end()}};
     if (std::string why = CheckEvent(event); !why.empty()) return refuse(why);
+    r.botInputs |= event.verb == "drive" || event.verb == "fire";
     r.events.push_back(std::move(event));
   }
   if (!magicSeen) return refuse("empty file");

@@ -1,7 +1,8 @@
 #pragma once
 // A recorded run as data, and its text form (docs/replays.md): the seed, the lab battle it played
 // (if any), and per frame what reached the game: the frame's length, key presses and releases,
-// axis values, the pointer and fingers, the autoplay bot and the network switched on or off; every
+// axis values, the pointer and fingers, the autoplay bot and the network switched on or off, the
+// inputs the bot gave the player's tank (throttle and steer, shots); every
 // second a checksum of the battle's state; and the frame the run ended at. Only changes are
 // written, so a battle of minutes is a few kilobytes.
 
@@ -15,7 +16,7 @@ namespace tf {
 
 struct RecordedEvent {
   int64_t frame = 0;
-  std::string verb;               // dt, key, axis, pointer, touches, autoplay, network
+  std::string verb;               // dt, key, axis, pointer, touches, autoplay, network, drive, fire
   std::vector<std::string> args;  // checked by the parser against the verb
 };
 
@@ -31,6 +32,7 @@ struct Recording {
   std::vector<RecordedEvent> events;                  // in frame order
   std::map<int64_t, uint64_t> checks;                 // frame -> checksum after it
   int64_t endFrame = 0;
+  bool botInputs = false;  // the bot's drive and fire steps are in the file (and replace the bot)
 
   // The header lines (up to the first frame line).
   std::string Header() const;

@@ -6,6 +6,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/BattleChecksum.h"
+#include "app/RecordedDriver.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "platform/device.h"
 #include "platform/input.h"
@@ -71,6 +72,18 @@ void InputReplay::Apply(const RecordedEvent& e) {
       size_t at = 1 + 2 * static_cast<size_t>(finger);
       InputFeed::TouchDown(finger, {FloatOf(a[at]), FloatOf(a[at + 1])});
     }
+  } else if (e.verb == "autoplay" && recording_.botInputs) {
+    // The bot's recorded inputs take its place.
+    bool on = a[0] == "on";
+    const RecordedDriver* driver = RecordedDriver::Find(engine_);
+    bool running = driver != nullptr && driver->enabled();
+    if (on && !running) RecordedDriver::Install(engine_);
+    if (!on && running) RecordedDriver::Uninstall(engine_);
+  } else if (e.verb == "drive" || e.verb == "fire") {
+    RecordedDriver* driver = RecordedDriver::Find(engine_);
+    if (driver == nullptr) return;
+    if (e.verb == "drive") driver->Drive(FloatOf(a[0]), FloatOf(a[1]));
+    if (e.verb == "fire") driver->FireShots(std::stoi(a[0]));
   } else if (e.verb == "autoplay") {
     bool on = a[0] == "on";
     const AutoPlayer* bot = AutoPlayer::Find(engine_);

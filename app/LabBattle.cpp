@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/AutoPlayer.h"
+#include "app/RecordedDriver.h"
 #include "content/scenes/GameScenes.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/PlayerController.h"
@@ -31,7 +32,8 @@ std::string LabBattle::Result::Line() const {
   return line.str();
 }
 
-LabBattle& LabBattle::Install(Engine& engine, int32_t level, int32_t tank, uint64_t seed, std::ostream& out) {
+LabBattle& LabBattle::Install(Engine& engine, int32_t level, int32_t tank, uint64_t seed, std::ostream& out,
+                              bool withBot) {
   Object& carrier = engine.CreateObject(kObjectName);
   carrier.DontDestroyOnLoad();
   LabBattle& lab = carrier.AddComponent<LabBattle>();
@@ -40,7 +42,7 @@ LabBattle& LabBattle::Install(Engine& engine, int32_t level, int32_t tank, uint6
   lab.result_.seed = seed;
   lab.out_ = &out;
   lab.ReadyStore();
-  AutoPlayer::Install(engine);
+  if (withBot) AutoPlayer::Install(engine);
   return lab;
 }
 
@@ -106,11 +108,11 @@ void LabBattle::TrackAmmo() {
   Object* car = GameManager::instance->playerCar.get();
   TankController* tank = car != nullptr ? car->GetComponent<TankController>() : nullptr;
   const TankGun* gun = tank != nullptr ? tank->gun() : nullptr;
-  const AutoPlayer* bot = AutoPlayer::Find(gameObject().engine());
-  if (gun == nullptr || bot == nullptr) return;
+  if (gun == nullptr) return;
   // The bot counts its shots; what the gun holds beyond them came from a crate (in the same frame
   // as a shot, too).
-  int32_t shots = bot->shotsFired - lastShots_;
+  int32_t fired = ShotsFired();
+  int32_t shots = fired - lastShots_;
   if (lastAmmo_ >= 0) {
     result_.rocketsFired += shots;
     int32_t gained = gun->currentAmmo - lastAmmo_ + shots;
@@ -119,8 +121,15 @@ void LabBattle::TrackAmmo() {
       result_.rocketsPicked += gained;
     }
   }
-  lastShots_ = bot->shotsFired;
+  lastShots_ = fired;
   lastAmmo_ = gun->currentAmmo;
+}
+
+int32_t LabBattle::ShotsFired() const {
+  Engine& engine = gameObject().engine();
+  if (const AutoPlayer* bot = AutoPlayer::Find(engine)) return bot->shotsFired;
+  if (const RecordedDriver* driver = RecordedDriver::Find(engine)) return driver->shotsFired;
+  return 0;
 }
 
 void LabBattle::EndBattle() {

@@ -36,7 +36,9 @@ class LabBattle : public Component {
     std::string Line() const;
   };
 
-  static LabBattle& Install(Engine& engine, int32_t level, int32_t tank, uint64_t seed, std::ostream& out);
+  // Without the bot when a replay brings the bot's recorded inputs instead.
+  static LabBattle& Install(Engine& engine, int32_t level, int32_t tank, uint64_t seed, std::ostream& out,
+                            bool withBot = true);
 
   void Update() override;
 
@@ -48,6 +50,7 @@ class LabBattle : public Component {
   void BeginBattle();
   void Play();
   void TrackAmmo();
+  int32_t ShotsFired() const;
   void EndBattle();
   void Report();
 

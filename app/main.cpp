@@ -155,7 +155,8 @@ int Main(int argc, char** argv) {
       // A lab battle is a headless, offline run: no download finishing at a wall-clock moment
       // can change how it plays.
       Device::SetNetworkReachable(false);
-      LabBattle::Install(engine, cl.battle->level, cl.battle->tank, RandomSeedOf(engine), std::cout);
+      LabBattle::Install(engine, cl.battle->level, cl.battle->tank, RandomSeedOf(engine), std::cout,
+                         !(replay && replay->botInputs));
     }
 
     InputRecorder* recorder = nullptr;

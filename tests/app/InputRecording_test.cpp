@@ -28,6 +28,8 @@ constexpr const char* kGood =
     "2 key Space down,up\n"
     "2 axis MouseX -0.25\n"
     "3 touches 2 10 20 30.5 40\n"
+    "3 drive 0.75 -1\n"
+    "4 fire 1\n"
     "60 check 00000000deadbeef\n"
     "61 end\n";
 
@@ -38,7 +40,8 @@ TEST(InputRecordingTest, AGoodFileReadsBackWhole) {
   EXPECT_EQ(r.seed, 42u);
   EXPECT_EQ(r.clock, 1798000000);
   EXPECT_EQ(r.battle, std::make_pair(3, 8));
-  ASSERT_EQ(r.events.size(), 5u);
+  ASSERT_EQ(r.events.size(), 7u);
+  EXPECT_TRUE(r.botInputs);  // the bot's inputs replace the bot
   EXPECT_EQ(Recording::EventLine(r.events[2]), "2 key Space down,up\n");
   EXPECT_EQ(r.checks.at(60), 0xdeadbeefu);
   EXPECT_EQ(r.endFrame, 61);
@@ -63,6 +66,8 @@ TEST(InputRecordingTest, ADamagedFileIsRefusedAtTheLineThatIsWrong) {
       {head + "1 pointer 3\n", "x.rec:3: pointer takes X Y"},
       {head + "1 touches 2 1 1\n", "x.rec:3: touches takes a count and X Y per finger"},
       {head + "1 network maybe\n", "x.rec:3: network takes on or off"},
+      {head + "1 drive 1\n", "x.rec:3: drive takes the throttle and the steer"},
+      {head + "1 fire 0\n", "x.rec:3: fire takes the number of shots"},
       {head + "1 dt nan\n", "x.rec:3: dt takes the frame's seconds"},
       {head + "1 jump\n", "x.rec:3: unknown step \"jump\""},
       {head + "5 dt 0.1\n4 dt 0.1\n", "x.rec:4: frame 4 is out of order"},
@@ -145,6 +150,7 @@ TEST_F(RecordAndReplayTest, TheReplayFeedsTheGameWhatItSawEveryFrame) {
   ASSERT_TRUE(parse.recording) << parse.error << "\n" << text.str();
   EXPECT_EQ(parse.recording->endFrame, 69);
   EXPECT_EQ(parse.recording->checks.size(), 1u);
+  EXPECT_FALSE(parse.recording->botInputs);  // no bot played
 
   // A fresh process state, as a new run of the binary would have.
   TearDown();

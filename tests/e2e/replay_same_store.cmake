@@ -33,3 +33,24 @@ execute_process(COMMAND ${BIN} --headless --replay ${WORK}/damaged.rec RESULT_VA
 if(NOT status EQUAL 2 OR NOT err MATCHES "damaged.rec:[0-9]+: autoplay takes on or off")
   message(FATAL_ERROR "a damaged recording was not refused by its line (exit ${status}): ${err}")
 endif()
+
+# The tank follows the recorded drive steps, not a bot playing anew: steer one of them the other way
+# and the replay goes astray, and says so at a checksum.
+file(STRINGS ${WORK}/battle.rec lines)
+set(steered "")
+set(drives 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([0-9]+) drive ")
+    math(EXPR drives "${drives} + 1")
+    if(drives EQUAL 200)
+      set(line "${CMAKE_MATCH_1} drive -1 1")
+    endif()
+  endif()
+  string(APPEND steered "${line}\n")
+endforeach()
+file(WRITE ${WORK}/steered.rec "${steered}")
+execute_process(COMMAND ${BIN} --headless --replay ${WORK}/steered.rec --data-dir ${WORK}/steered
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 3 OR NOT out MATCHES "replay diverges: the state after frame [0-9]+ ")
+  message(FATAL_ERROR "a replay steered off its recording exited ${status} without saying where it diverged\n${out}")
+endif()
