@@ -1,5 +1,6 @@
 #include "app/InputReplay.h"
 
+#include <charconv>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -14,7 +15,12 @@
 namespace tf {
 namespace {
 
-float FloatOf(const std::string& text) { return std::stof(text); }
+// The parser has checked every number; from_chars reads them the same in any locale.
+float FloatOf(const std::string& text) {
+  float value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 }  // namespace
 
