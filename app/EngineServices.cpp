@@ -1,5 +1,7 @@
 #include "app/EngineServices.h"
 
+#include <string>
+
 #include "backends/audio_sdl/SdlAudioBackend.h"
 #include "backends/datetime_date/DateCalendar.h"
 #include "backends/desktop_ads/DesktopAdNetworks.h"
@@ -16,6 +18,8 @@
 #include "backends/xml_pugixml/PugiXmlParser.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/random.h"
+#include "runtime/random/SeededRandom.h"
 #include "runtime/tween/TweenSystem.h"
 
 namespace tf {
@@ -35,6 +39,9 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   // Sound: the mixer when a window is open, else (or when the device will not open) silence.
   std::unique_ptr<AudioBackend> audio = options.windowed ? OpenSdlAudioBackend() : nullptr;
   engine.SetService<AudioBackend>(audio ? std::move(audio) : MakeNullAudioBackend());
+  // One generator for every random choice of the run, so that a seed repeats the run.
+  engine.SetService<RandomSource>(MakeSeededRandom(options.seed));
+  Log::Info("random seed " + std::to_string(options.seed));
   // Physics and navigation run the same with or without a window.
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
   engine.SetService<NavigationService>(MakeDetourNavigation());
