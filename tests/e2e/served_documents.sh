@@ -71,6 +71,10 @@ expect-log ------- menu ad page open
 wait 1.2
 expect-active MenuAdPage/MenuAdImg
 expect-pref SessionCount 2
+# The start-up's 8-second timer finds the menu open and does nothing.
+wait 8
+expect-scene Menu
+expect-no-log from xml: false
 SCRIPT
 
 status=0
