@@ -15,6 +15,8 @@
 #include "content/scenes/GameScenes.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/resources.h"
+#include "runtime/resources/ContentDirectory.h"
 #include "runtime/scenario/AutoplaySwitch.h"
 #include "runtime/scenario/ScenarioRunner.h"
 
@@ -78,6 +80,11 @@ int Main(int argc, char** argv) {
     }
     commands = std::move(parse.commands);
   }
+  ContentSearch content = FindContentDirectory(cl.contentDir, RunningExecutable());
+  if (!content.ok()) {
+    std::cerr << "treadfire: " << content.error << "\n";
+    return 2;
+  }
 
   Log::SetEcho(true);
   int status = 0;
@@ -88,6 +95,8 @@ int Main(int argc, char** argv) {
       Log::Write(line.find("warning:") != std::string::npos ? LogLevel::Warning : LogLevel::Error, line);
     }));
     Log::Info("data directory " + dataDir.string());
+    Resources::SetRoot(*content.found);
+    Log::Info("content directory " + content.found->string());
     bool windowed = !cl.headless && HasDisplay();
     if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
     InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
