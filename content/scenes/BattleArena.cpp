@@ -106,7 +106,7 @@ void BuildCrates(Engine& engine, const LevelSetup& level, Object& root) {
 
 }  // namespace
 
-Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuning& enemies, Transform* parent) {
+Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuning& enemyTuning, Transform* parent) {
   engine.BeginConstruction();
   Object& root = engine.CreateObject("Level" + std::to_string(level.number), parent);
   BuildArena(engine, level, &root.transform());
@@ -125,11 +125,11 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuni
     point.transform().SetRotation(FacingSouth(at));
     spawner.aiPosses.push_back(&point);
   }
-  Object& enemyRoot = engine.CreateObject("AiCars", &root.transform());
+  Object& enemies = engine.CreateObject("AiCars", &root.transform());
   for (int i = 0; i < level.startingEnemies && !level.spawnPoints.empty(); ++i) {
     Vector3 at = level.spawnPoints[static_cast<size_t>(i) % level.spawnPoints.size()];
     settings.AiCars.push_back(&BuildEnemyTank(engine, "AiCar" + std::to_string(i + 1), at, FacingSouth(at),
-                                              &enemyRoot.transform(), i, enemies));
+                                              &enemies.transform(), i, enemyTuning));
   }
   BuildCrates(engine, level, root);
   root.SetActive(false);
