@@ -19,18 +19,25 @@ std::string TriedList(const std::vector<std::filesystem::path>& tried) {
 ContentSearch FindContentDirectory(const std::optional<std::string>& given, const std::filesystem::path& executable) {
   ContentSearch search;
   if (given) {
-    std::filesystem::path folder = std::filesystem::absolute(*given);
+    std::error_code ec;
+    std::filesystem::path folder = given->empty() ? std::filesystem::path() : std::filesystem::absolute(*given, ec);
     search.tried.push_back(folder);
-    if (IsDirectory(folder)) {
+    if (!ec && IsDirectory(folder)) {
       search.found = folder;
     } else {
-      search.error = "the content directory " + folder.string() + " does not exist";
+      search.error = "the content directory \"" + *given + "\" does not exist";
     }
+    return search;
+  }
+  std::error_code ec;
+  std::filesystem::path program = executable.empty() ? executable : std::filesystem::absolute(executable, ec);
+  if (program.empty() || ec) {
+    search.error = "the program cannot tell where it is installed; give the content with --content-dir";
     return search;
   }
   // Climbing from the executable's folder finds an install's share/ one level up and the build
   // tree's from any of its nested output folders.
-  std::filesystem::path here = std::filesystem::absolute(executable).lexically_normal().parent_path();
+  std::filesystem::path here = program.lexically_normal().parent_path();
   for (;;) {
     std::filesystem::path candidate = here / kBesideBinary;
     search.tried.push_back(candidate);

@@ -82,6 +82,15 @@ TEST(ContentDirectoryErrorTest, NamesEveryFolderTriedAndTheOption) {
   EXPECT_NE(search.error.find("--content-dir"), std::string::npos) << search.error;
 }
 
+TEST(ContentDirectoryErrorTest, AnUnknownProgramPlaceAsksForTheOption) {
+  ContentSearch search = FindContentDirectory(std::nullopt, std::filesystem::path());
+  EXPECT_FALSE(search.ok());
+  EXPECT_NE(search.error.find("--content-dir"), std::string::npos) << search.error;
+  ContentSearch empty = FindContentDirectory(std::string(), "/usr/bin/treadfire");
+  EXPECT_FALSE(empty.ok());
+  EXPECT_NE(empty.error.find("does not exist"), std::string::npos) << empty.error;
+}
+
 TEST(ContentDirectoryErrorTest, TheRunningTestFindsTheBuildTreesLinkToTheSources) {
   std::filesystem::path found = DefaultContentDirectory();
   ASSERT_FALSE(found.empty());
