@@ -19,7 +19,7 @@
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "content/scenes/GameScenes.h"
-#include "content/scenes/SettingOverrides.h"
+#include "content/tuning/SettingOverrides.h"
 #include "platform/datetime.h"
 #include "platform/device.h"
 #include "platform/engine.h"

@@ -1,5 +1,5 @@
 // The ad tuning file: page delays and network ids as settings, with bad lines kept at their default.
-#include "content/scenes/AdsTuning.h"
+#include "content/tuning/AdsTuning.h"
 
 #include <gtest/gtest.h>
 

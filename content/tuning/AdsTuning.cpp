@@ -1,10 +1,10 @@
-#include "content/scenes/AdsTuning.h"
+#include "content/tuning/AdsTuning.h"
 
 #include <cmath>
 #include <map>
 #include <sstream>
 
-#include "content/scenes/SettingLines.h"
+#include "content/tuning/SettingLines.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/ads/AdManager.h"
 #include "platform/engine.h"
