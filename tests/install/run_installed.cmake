@@ -38,6 +38,21 @@ foreach(table levels.txt tanks.txt XPData services)
   endif()
 endforeach()
 
+# The balance lab installs beside the game: it runs the installed game, and both read the installed
+# tanks (the report names tank 2 as tanks.txt does).
+execute_process(COMMAND ${prefix}/bin/treadfire-balance --levels 1 --tanks 2 --runs 1 --jobs 1 --out ${work}/lab
+                WORKING_DIRECTORY ${work} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT EXISTS ${work}/lab/report/index.html)
+  fail("the installed balance lab exited ${status}\n${out}\n${err}")
+endif()
+file(READ ${work}/lab/report/index.html report)
+file(GLOB battle_logs ${work}/lab/runs/*/battle.log)
+file(READ "${battle_logs}" battle_log)
+string(FIND "${battle_log}" "content directory ${prefix}/share/treadfire" at)
+if(NOT report MATCHES "Ranger" OR at EQUAL -1)
+  fail("the installed balance lab did not play the installed game on its content\n${battle_log}")
+endif()
+
 # Without its content the copy says where it looked and how to point it elsewhere, rather than
 # reaching back into a source tree.
 file(RENAME ${prefix}/share/treadfire ${prefix}/share/treadfire-away)
