@@ -2,22 +2,34 @@
 
 #include "game/battle/GameManager.h"
 #include "game/state/GameData.h"
+#include "platform/physics.h"
 
 namespace tf {
 
 void BattleCamera::Start() {
   SetTarget(gameObject().engine().FindWithTag("PlayerCar"));
+  if (target) {
+    height = eyeHeight - RideHeight();
+    ResetView();
+  }
   LateUpdate();
 }
 
+float BattleCamera::RideHeight() const {
+  if (!target) return 0;
+  const auto* hull = target->GetComponent<BoxCollider>();
+  return hull != nullptr ? hull->size.y / 2 : 0;
+}
+
 void BattleCamera::LateUpdate() {
+  if (target) height = eyeHeight - RideHeight();
   TankCamera::LateUpdate();
   if (!target) return;
   const Transform& tank = target->transform();
   Vector3 ahead = tank.forward();
   ahead.y = 0;
   ahead = ahead.sqrMagnitude() > 1e-6f ? ahead.normalized() : Vector3::forward();
-  transform().LookAt(tank.position() + ahead * aimAhead + Vector3::up() * aimHeight);
+  transform().LookAt(tank.position() + ahead * aimAhead + Vector3::up() * (aimHeight - RideHeight()));
 }
 
 Object* BattleCamera::ChooseTarget(Object* offered) {

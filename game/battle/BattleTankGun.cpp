@@ -1,9 +1,11 @@
 #include "game/battle/BattleTankGun.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/battle/AiController.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/Hud.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/LoadBullet.h"
 #include "game/progression/mrk_XP.h"
@@ -62,7 +64,14 @@ bool BattleTankGun::AimThroughScreenCentre(float distance, RaycastHit& hit) {
   float x = static_cast<float>(camera->pixelWidth() / 2);
   float y = static_cast<float>(camera->pixelHeight() / 2);
   Ray ray = camera->ScreenPointToRay({x, y, kAimDepth});
-  return Physics::Raycast(ray, hit, distance);
+  // The camera trails the tank, and with the tank's back to a wall it stands behind that wall: the
+  // stretch of the line behind the tank is not part of the shot.
+  float behind = 0;
+  if (match->playerCar) {
+    behind = std::max(0.0f, Vector3::Dot(match->playerCar->transform().position() - ray.origin, ray.direction));
+    ray.origin = ray.GetPoint(behind);
+  }
+  return Physics::Raycast(ray, hit, std::max(0.0f, distance - behind));
 }
 
 void BattleTankGun::HitEnemy(const RaycastHit& hit) {
@@ -72,6 +81,7 @@ void BattleTankGun::HitEnemy(const RaycastHit& hit) {
     Instantiate(GameManager::instance->Explosionss, target.transform().position(), target.transform().rotation());
   }
   SpendRocket();
+  if (Hud::instance != nullptr) Hud::instance->ShowHitMarker();
   if (auto* body = target.GetComponent<Rigidbody>()) {
     body->AddRelativeForce(-target.transform().up() * kHitPush, ForceMode::Impulse);
   }

@@ -339,20 +339,27 @@ TEST_F(EnemyDriverTest, EachRayArmsRammingOnlyForItsPlayerTag) {
   }
 }
 
-TEST_F(EnemyDriverTest, ThePlayerTankArmsTheSideRayOnItselfAndTheFiringRayButNotTheLeftOnes) {
+TEST_F(EnemyDriverTest, EveryRaySeesThePlayerTankByTheTagOfThePartItMeets) {
+  // Broadside the rays meet a track ("Player"); nose on they meet the hull ("PlayerCar").
   struct Case {
     float angle;
     float distance;
+    bool broadside;
     bool arms;
   };
-  const Case cases[] = {{90, 3.6f, true}, {25, 12, true}, {-25, 12, false}, {-90, 3.6f, false}};
+  const Case cases[] = {
+      {25, 12, true, true},    {-25, 12, true, true},   {7, 12, true, true},     {-7, 12, true, true},
+      {-90, 3.8f, true, true}, {90, 3.8f, true, false}, {90, 3.6f, false, true}, {25, 12, false, true},
+      {-25, 12, false, false}, {-7, 12, false, false},
+  };
   for (const Case& c : cases) {
-    match().playerCar->transform().SetPosition(Quaternion::Euler(0, c.angle, 0) * Vector3{0, 0, c.distance} +
-                                               Vector3{0, 0.6f, 0});
+    Transform& tank = match().playerCar->transform();
+    tank.SetPosition(Quaternion::Euler(0, c.angle, 0) * Vector3{0, 0, c.distance} + Vector3{0, 0.6f, 0});
+    tank.SetRotation(Quaternion::Euler(0, c.angle + (c.broadside ? 90.0f : 180.0f), 0));
     Physics::SyncTransforms();
     player().canDamageThis = false;
     driver().ObstacleRays();
-    EXPECT_EQ(player().canDamageThis, c.arms) << c.angle << " degrees";
+    EXPECT_EQ(player().canDamageThis, c.arms) << c.angle << " degrees, broadside " << c.broadside;
     Park();
   }
 }

@@ -1,5 +1,8 @@
 // The player's tank: ramming damage and its cool-downs, destruction and revival, the shield's
 // timing, and the shot through the centre of the view that spends rockets.
+#include "content/scenes/BattleBuilders.h"
+#include "game/battle/BattleCamera.h"
+#include "game/battle/EnemyDriver.h"
 #include "game/progression/mrk_XP.h"
 #include "platform/input.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -210,6 +213,84 @@ TEST_F(PlayerTankTest, HoldingSpaceFiresOncePerReload) {
   Frames(1);
   EXPECT_TRUE(Log::Contains("Space button clickefd"));
   EXPECT_EQ(gun().currentAmmo, 7);
+}
+
+// ----- the aim through the centre of the view ------------------------------------------------
+
+class AimTest : public BattleFixture {
+ protected:
+  // The player in an open lane of level 4 facing north, the camera settled behind it, and every
+  // enemy held still; the first enemy stands `distance` ahead of the tank, the others far off.
+  void Lane(int car) {
+    StartLevel(4, car);
+    for (AiController* enemy : engine().FindObjectsOfType<AiController>()) {
+      enemy->GetComponent<EnemyDriver>()->SetEnabled(false);
+      enemy->transform().SetPosition({40, kEnemyRideHeight, 40});
+    }
+    Transform& tank = match().playerCar->transform();
+    tank.SetPosition({-40, tank.position().y, -45});
+    tank.SetRotation(Quaternion::identity());
+    Settle();
+  }
+  void Settle() {
+    auto& camera = *match().Cam->GetComponent<BattleCamera>();
+    camera.ResetView();
+    camera.LateUpdate();
+    Physics::SyncTransforms();
+  }
+  void EnemyAhead(AiController& enemy, float distance) {
+    Vector3 tank = match().playerCar->transform().position();
+    enemy.transform().SetPosition({tank.x, kEnemyRideHeight, tank.z + distance});
+    enemy.transform().SetRotation(Quaternion::Euler(0, 180, 0));
+    Physics::SyncTransforms();
+  }
+  const AiController* UnderCrosshair() {
+    RaycastHit hit;
+    if (!BattleTankGun::AimThroughScreenCentre(gun().rayCastDistance, hit)) return nullptr;
+    return hit.gameObject().CompareTag("AiCar") ? hit.gameObject().GetComponentInParent<AiController>() : nullptr;
+  }
+};
+
+TEST_F(AimTest, AnEnemyStraightAheadIsUnderTheCrosshairFromContactToSixtyUnitsForTheSmallestAndLargestTank) {
+  for (int car : {1, 15}) {
+    Lane(car);
+    for (float distance : {5.0f, 7.0f, 10.0f, 15.0f, 20.0f, 30.0f, 45.0f, 60.0f}) {
+      EnemyAhead(Enemy(1), distance);
+      EXPECT_EQ(UnderCrosshair(), &Enemy(1)) << "tank " << car << ", enemy " << distance << " units ahead";
+    }
+  }
+}
+
+TEST_F(AimTest, WithTheTanksBackToAWallTheCameraBehindTheWallStillShootsAhead) {
+  Lane(1);
+  Transform& tank = match().playerCar->transform();
+  tank.SetPosition({-40, tank.position().y, -57});  // the camera stands outside the south wall
+  Settle();
+  EnemyAhead(Enemy(1), 20);
+  EXPECT_EQ(UnderCrosshair(), &Enemy(1));
+}
+
+TEST_F(AimTest, AShotAtAnEnemyInContactDestroysItAndFlashesTheHitMarker) {
+  Lane(1);
+  EnemyAhead(Enemy(1), 5);
+  ASSERT_FALSE(Active("HitMarker"));
+  EXPECT_TRUE(Active("Crosshair"));
+  gun().loadingTime = gun().ammunition.reloadTime;
+  gun().Fire();
+  EXPECT_FALSE(Enemy(1).isAlive);
+  EXPECT_TRUE(Active("HitMarker"));
+  Advance(Hud::kHitMarkerTime + 0.05f);
+  EXPECT_FALSE(Active("HitMarker"));
+}
+
+TEST_F(AimTest, AShotThatMissesBurstsWhereItStruckWithoutTheHitMarker) {
+  Lane(1);
+  gun().loadingTime = gun().ammunition.reloadTime;
+  gun().Fire();  // nothing ahead but the ground, some way down the lane
+  Object* burst = engine().FindObject("Explosion");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_GT(burst->transform().position().z, match().playerCar->transform().position().z + 30);
+  EXPECT_FALSE(Active("HitMarker"));
 }
 
 }  // namespace
