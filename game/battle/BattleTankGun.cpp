@@ -42,6 +42,8 @@ mrk_XP* BattleTankGun::XpSource() {
 void BattleTankGun::Fire() {
   if (LoadBullet::instance != nullptr) LoadBullet::instance->isPrelf = true;
   if (loadingTime < ammunition.reloadTime || currentAmmo <= 0) return;
+  // Behind a result page the level is decided: no shot may spend, hit or earn any more.
+  if (GameManager::instance != nullptr && GameManager::instance->levelEnded()) return;
   ApplyRecoil();
   RaycastHit hit;
   if (!AimThroughScreenCentre(rayCastDistance, hit)) {
