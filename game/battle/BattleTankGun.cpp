@@ -22,21 +22,25 @@ void BattleTankGun::FindXpSource() {
   if (LevelManager::instance == nullptr) return;
   // Each entry in turn: the last enemy's award is the one kept, and a last enemy without one
   // leaves the gun without an XP source.
+  mrk_XP* last = nullptr;
   for (const Ref<Object>& car : LevelManager::instance->AiCars) {
     if (!car) continue;
-    xp = car->GetComponent<mrk_XP>();
+    last = car->GetComponent<mrk_XP>();
   }
-  hadXpSource_ = static_cast<bool>(xp);
+  xp = last != nullptr ? &KeepAward(*last) : nullptr;
 }
 
-mrk_XP* BattleTankGun::XpSource() {
-  // The award component goes with its tank; once that tank is gone, any enemy's award stands in.
-  if (!xp && hadXpSource_) {
-    if (Engine* engine = Engine::TryCurrent()) {
-      if (auto* award = engine->FindObjectOfType<mrk_XP>()) xp = award;
-    }
-  }
-  return xp.get();
+mrk_XP& BattleTankGun::KeepAward(const mrk_XP& award) {
+  // The award has to outlive its tank: the wreck is removed 1.7 s after its blast, and the bonus
+  // that rank rewards add to the award must go on paying for the rest of the battle. The gun keeps
+  // it on an object of its own tank, taken over with everything it holds.
+  Object& keeper = gameObject().engine().CreateObject(kAwardKeeperName, &transform());
+  auto& kept = keeper.AddComponent<mrk_XP>();
+  kept.sessionXP = award.sessionXP;
+  kept.rewardsManager = award.rewardsManager;
+  kept.xpAmount = award.xpAmount;
+  kept.xpMultiplier = award.xpMultiplier;
+  return kept;
 }
 
 void BattleTankGun::Fire() {
@@ -91,7 +95,7 @@ void BattleTankGun::HitEnemy(const RaycastHit& hit) {
   Vector3 local = target.transform().localEulerAngles();
   float pitch = local.x < local.y ? local.y : (local.x > 90 ? 90 : local.x);
   target.transform().SetLocalEulerAngles({pitch, 0, 0});
-  if (mrk_XP* award = XpSource()) {
+  if (mrk_XP* award = xp.get()) {
     mrk_XPFeedManager::CreateXPText(std::to_string(award->xpAmount), target.transform());
     award->XpReward();
   }

@@ -215,6 +215,24 @@ TEST_F(PlayerTankTest, HoldingSpaceFiresOncePerReload) {
   EXPECT_EQ(gun().currentAmmo, 7);
 }
 
+TEST_F(PlayerTankTest, TheGunsAwardKeepsItsBonusAfterTheLastEnemysWreckIsGone) {
+  Advance(1.1f);
+  ASSERT_TRUE(gun().xp);
+  gun().xp->xpAmount = 35;  // raised by a rank reward's bonus earlier in the battle
+  const auto& enemies = LevelManager::instance->AiCars;
+  AiController& last = *enemies.back()->GetComponent<AiController>();
+  last.BlastCar();
+  Advance(2.0f);  // the wreck is removed at 1.7 s
+  AiController& other = Enemy(1);
+  ASSERT_NE(&other, &last);
+  EnemyInSight(other, 20);
+  gun().currentAmmo = 3;
+  Loaded();
+  gun().Fire();
+  EXPECT_FALSE(other.isAlive);
+  EXPECT_EQ(mrk_XPFeedManager::lastText(), "35");
+}
+
 // ----- the aim through the centre of the view ------------------------------------------------
 
 class AimTest : public BattleFixture {
