@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/AutoPlayer.h"
+#include "app/FrontEndPilot.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLoop.h"
 #include "app/EngineServices.h"
@@ -101,13 +102,23 @@ int Main(int argc, char** argv) {
         AutoPlayer::Uninstall(engine);
       }
     }}));
-    if (cl.autoplay) AutoPlayer::Install(engine);
+    FrontEndPilot* pilot = nullptr;
+    if (cl.autoplay) {
+      AutoPlayer::Install(engine);
+      pilot = &FrontEndPilot::Install(engine);
+      pilot->lastLevel = cl.autoplayLevels;
+      pilot->maxTries = cl.autoplayTries;
+    }
 
     DesktopWindow* window = windowed ? engine.Service<DesktopWindow>() : nullptr;
     if (windowed && window == nullptr) Log::Warning("the window could not be opened; running headless");
     if (!windowed && !cl.headless) Log::Info("no display: running headless");
     status = window != nullptr ? RunWindowed(engine, *window, cl, commands) : RunHeadless(engine, cl, commands);
     PlayerPrefs::Save();
+    if (pilot != nullptr && FrontEndPilot::Find(engine) == pilot) {
+      pilot->log().PrintSummary(std::cout, Time::time());
+      if (pilot->verdict() == false) status = 1;
+    }
     if (cl.dumpPrefs) DumpPrefs(engine);
   }
   return status;
