@@ -61,8 +61,8 @@ void CampaignLog::PrintSummary(std::ostream& out, double gameSeconds) const {
     out << "\n";
     if (entry.tries > entry.wins) lost << " " << n << "x" << entry.tries - entry.wins;
   }
-  out << "levels won: " << won << ", highest " << highestWon_ << "; lost:" << (lost.str().empty() ? " none" : lost.str())
-      << "\n";
+  out << "levels won: " << won << ", highest " << highestWon_
+      << "; lost:" << (lost.str().empty() ? " none" : lost.str()) << "\n";
   out << "coins: " << PlayerPrefs::GetInt(GameData::totalMoney) << " (result pages paid " << coinsPaid_ << ", "
       << tanksBought_ << " tanks bought for " << coinsSpent_ << ")\n";
   out << "XP: career " << PlayerPrefs::GetInt(XpManager::Keys::CareerXP) << ", rank "

@@ -14,7 +14,7 @@ struct CommandLine {
   std::optional<std::string> script;
   bool dumpPrefs = false;
   std::optional<std::string> screenshot;
-  bool autoplay = false;  // the bot plays the whole game
+  bool autoplay = false;   // the bot plays the whole game
   int autoplayLevels = 0;  // the bot stops once it has won this level (0: never)
   int autoplayTries = 0;   // the bot stops, failed, when a level is lost this many times in a row
   bool help = false;

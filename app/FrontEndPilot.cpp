@@ -197,12 +197,12 @@ void FrontEndPilot::RecordResult(bool complete) {
   bool held = coins == coinsAtStart_ + paid;
   if (complete && level < CampaignLog::kLevels) held = held && LevelUnlocked(level + 1);
   log_.Result(level, complete, paid, held);
-  Log::Info("autoplay: level " + std::to_string(level) + (complete ? " won" : " lost") + ", paid " +
-            std::to_string(paid) + ", coins " + std::to_string(coins));
+  Log::Info("autoplay: level " + std::to_string(level) + (complete ? " won" : " lost") + " with " +
+            std::to_string(GameManager::killCount) + " kills, paid " + std::to_string(paid) + ", coins " +
+            std::to_string(coins));
   if (!held) {
-    Log::Error("autoplay: the store does not hold what the result page of level " + std::to_string(level) +
-               " paid: " + std::to_string(coinsAtStart_) + " + " + std::to_string(paid) + " coins, found " +
-               std::to_string(coins));
+    Log::Error("autoplay: the store does not hold what the result page of level " + std::to_string(level) + " paid: " +
+               std::to_string(coinsAtStart_) + " + " + std::to_string(paid) + " coins, found " + std::to_string(coins));
     Stop(false, "a result page's pay-out is not in the store");
     return;
   }

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "app/AutoPlayer.h"
-#include "app/FrontEndPilot.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLoop.h"
 #include "app/EngineServices.h"
+#include "app/FrontEndPilot.h"
 #include "backends/prefs_sqlite/DataDirectory.h"
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
 #include "backends/window_sdl/DesktopWindow.h"
