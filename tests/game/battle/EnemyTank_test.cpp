@@ -412,6 +412,36 @@ TEST_F(EnemyDriverTest, LeftAloneTheEnemiesCloseInOnThePlayer) {
   EXPECT_LT(Vector3::Distance(now, player), Vector3::Distance(start, player) - 3);
 }
 
+class IdlePlayerTest : public BattleFixture {};
+
+TEST_F(IdlePlayerTest, AnIdlePlayerInLevelOneIsHuntedDownAndLosesTheLevel) {
+  // The tank stands still where the level's two enemies will see it: within their 20-unit chase.
+  StartLevel(1);
+  Transform& tank = match().playerCar->transform();
+  tank.SetPosition({0, tank.position().y, 10});
+  tank.SetRotation(Quaternion::identity());
+  const Vector3 enemies[] = {{-8, kEnemyRideHeight, 24}, {10, kEnemyRideHeight, 22}};
+  for (int n = 1; n <= 2; ++n) {
+    Enemy(n).transform().SetPosition(enemies[n - 1]);
+    Enemy(n).transform().SetRotation(Quaternion::Euler(0, 180, 0));
+  }
+  Physics::SyncTransforms();
+  bool destroyed = false;
+  float destroyedAt = 0;
+  for (int second = 0; second < 80 && !match().levelEnded(); ++second) {
+    Advance(1);
+    if (!destroyed && player().playerHealth <= 0) {
+      destroyed = true;
+      destroyedAt = static_cast<float>(second + 1);
+    }
+  }
+  ASSERT_TRUE(destroyed) << "the idle tank still has " << player().playerHealth << " health at the end of the level";
+  EXPECT_LT(destroyedAt, 80);
+  Frames(400);  // the continue offer, left alone, runs out
+  EXPECT_TRUE(match().isLevelFailed);
+  EXPECT_FALSE(match().isLevelComplete);
+}
+
 // ----- the stand-alone health bar --------------------------------------------------------------
 
 TEST_F(EnemyTankTest, StandAloneBarShrinksAStepPerCallAndStopsAtEmpty) {
