@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/BattleTankGun.h"
@@ -105,7 +106,7 @@ void AutoPlayer::Update() {
 }
 
 TankController* AutoPlayer::PlayerTank() const {
-  Object* tank = gameObject().engine().FindWithTag("PlayerCar");
+  Object* tank = gameObject().engine().FindWithTag(tags::kPlayerCar);
   return tank != nullptr ? tank->GetComponent<TankController>() : nullptr;
 }
 
@@ -129,7 +130,7 @@ AiController* AutoPlayer::BestEnemy(const TankController& tank, bool ramming) co
   AiController* best = nullptr;
   float bestCost = std::numeric_limits<float>::infinity();
   for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
-    if (!enemy->isAlive || !enemy->CompareTag("AiCar")) continue;
+    if (!enemy->isAlive || !enemy->CompareTag(tags::kAiCar)) continue;
     Vector3 at = enemy->transform().position();
     if (ramming && at.y > kLiftedHeight) continue;
     float cost = FlatDistance(hull.position(), at);
@@ -313,7 +314,7 @@ Vector3 AutoPlayer::AroundShieldCrates(Vector3 from, Vector3 corner) {
       query.maxDistance = kCrateBypass + 1.5f;
       query.ignoreTree = &crate->gameObject();
       RaycastHit hit;
-      if (!Physics::Raycast(query, hit) || hit.gameObject().CompareTag("Ground")) {
+      if (!Physics::Raycast(query, hit) || hit.gameObject().CompareTag(tags::kGround)) {
         bypassing_ = true;
         return bypass;
       }
@@ -334,7 +335,7 @@ float AutoPlayer::FeelerSteer(const TankController& tank) const {
     RaycastHit hit;
     if (!Physics::Raycast(query, hit)) return kFeelerLength;
     Object& met = hit.gameObject();
-    if (met.CompareTag("Ground")) return kFeelerLength;
+    if (met.CompareTag(tags::kGround)) return kFeelerLength;
     if (destination != nullptr && (&met == destination || met.transform().IsChildOf(destination->transform()))) {
       return kFeelerLength;
     }
@@ -380,7 +381,7 @@ bool AutoPlayer::CrosshairOnLiveEnemy(const TankGun& gun) const {
   // The same ray the battle's gun shoots along: through the centre of the follow camera's view.
   RaycastHit hit;
   if (!BattleTankGun::AimThroughScreenCentre(gun.rayCastDistance, hit)) return false;
-  if (!hit.gameObject().CompareTag("AiCar")) return false;
+  if (!hit.gameObject().CompareTag(tags::kAiCar)) return false;
   const AiController* enemy = hit.gameObject().GetComponentInParent<AiController>();
   return enemy != nullptr && enemy->isAlive && !enemy->gotShield;
 }

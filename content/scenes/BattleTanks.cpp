@@ -7,6 +7,7 @@
 #include <array>
 
 #include "content/scenes/BattleBuilders.h"
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/AiShield.h"
@@ -61,9 +62,9 @@ Vector3 TurretColliderSize(Vector3 hull) { return {hull.x * 0.55f, 0.6f, hull.z 
 void AddPlayerColliders(Engine& engine, Object& root, Vector3 hull) {
   for (float side : {-1.0f, 1.0f}) {
     ExtraCollider(engine, side < 0 ? "TrackColliderLeft" : "TrackColliderRight", root,
-                  {side * (hull.x / 2 + 0.05f), 0, 0}, {0.5f, hull.y * 0.6f, hull.z * 1.02f}, "Player");
+                  {side * (hull.x / 2 + 0.05f), 0, 0}, {0.5f, hull.y * 0.6f, hull.z * 1.02f}, tags::kPlayer);
   }
-  ExtraCollider(engine, "TurretCollider", root, TurretColliderPosition(hull), TurretColliderSize(hull), "Player");
+  ExtraCollider(engine, "TurretCollider", root, TurretColliderPosition(hull), TurretColliderSize(hull), tags::kPlayer);
 }
 
 // Hull, tracks, turret and barrel looks under `root`; returns the turret.
@@ -197,7 +198,7 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   hull.size = hullSize;
   hull.friction = 0;
   ExtraCollider(engine, "TurretCollider", root, TurretColliderPosition(hullSize), TurretColliderSize(hullSize),
-                "AiCar");
+                tags::kAiCar);
   Object& turret = BuildLook(root, hullSize, colour);
   Object& turretBase = Part(PrimitiveType::Cylinder, "TurretBase", &root.transform(),
                             {0, hullSize.y / 2 + 0.05f, -0.2f}, {1.9f, 0.1f, 1.9f}, Darker(colour, 0.5f));

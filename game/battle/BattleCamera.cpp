@@ -1,5 +1,6 @@
 #include "game/battle/BattleCamera.h"
 
+#include "game/Tags.h"
 #include "game/battle/GameManager.h"
 #include "game/state/GameData.h"
 #include "platform/physics.h"
@@ -7,7 +8,7 @@
 namespace tf {
 
 void BattleCamera::Start() {
-  SetTarget(gameObject().engine().FindWithTag("PlayerCar"));
+  SetTarget(gameObject().engine().FindWithTag(tags::kPlayerCar));
   if (target) {
     height = eyeHeight - RideHeight();
     ResetView();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Hud.h"
@@ -56,7 +57,7 @@ void BattleTankGun::Fire() {
   }
   Log::Info("Did Hit, " + hit.gameObject().name());
   if (LoadBullet::instance != nullptr) LoadBullet::instance->Empty();
-  if (hit.gameObject().CompareTag("AiCar")) {
+  if (hit.gameObject().CompareTag(tags::kAiCar)) {
     HitEnemy(hit);
   } else {
     HitSomethingElse(hit);

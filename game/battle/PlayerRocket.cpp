@@ -1,5 +1,6 @@
 #include "game/battle/PlayerRocket.h"
 
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 
 namespace tf {
@@ -16,13 +17,13 @@ void PlayerRocket::FixedUpdate() {
 
 void PlayerRocket::OnCollisionEnter(const Collision& collision) {
   Object* other = collision.gameObject;
-  if (other == nullptr || other->CompareTag("PlayerCar")) return;
+  if (other == nullptr || other->CompareTag(tags::kPlayerCar)) return;
   // Every contact counts, also a second one in the same step (the rocket is removed at the end of
   // the frame): a rocket that meets two enemy tanks at once blows up both, with a burst at each.
   Destroy(gameObject());
   if (blastParticle) Instantiate(blastParticle, transform().position(), transform().rotation());
   PlayBlastSound();
-  if (!other->CompareTag("AiCar")) return;
+  if (!other->CompareTag(tags::kAiCar)) return;
   if (auto* enemy = other->GetComponentInParent<AiController>()) enemy->BlastCar();
   PlayBlastSound();
 }
