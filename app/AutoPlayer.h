@@ -1,10 +1,14 @@
 #pragma once
-// The autoplay bot of the game binary (--autoplay, scenario `autoplay on`): in a battle it takes the
-// player's tank through the same inputs the keyboard feeds (throttle, steer, fire) and plays it like
-// a player would: it drives towards the nearest live enemy, swings the hull until the crosshair sits
-// on it, fires when the gun is loaded, and fetches a rocket crate when it runs dry or one lies close
-// to its way. It never touches the game's rules; it only supplies inputs. Headless runs and the
-// whole-level benchmark use it to play levels to the end.
+// The autoplay bot's battle play (--autoplay, scenario `autoplay on`): it takes the player's tank
+// through the same inputs the keyboard and the HUD give (throttle, steer, fire, shield) and plays it
+// like a player would: it goes for the enemy it can bring the crosshair onto soonest, drives at it
+// and fires whenever the crosshair is on a live, unshielded enemy, rams it (backing off after each
+// ram, since a ram counts once a second), fetches rocket crates when it runs dry or when its rockets
+// are fewer than the kills still wanted, raises the shield against an armed enemy close by or when
+// ramming has worn it down, and steers round shield crates, which the navigation mesh does not know.
+// It never touches the game's rules; it only supplies inputs. It plays whatever battle is running,
+// so one battle can be played from a chosen level and tank; FrontEndPilot takes it through the rest
+// of the game. Headless runs and the whole-level benchmark use it to play levels to the end.
 
 #include <vector>
 
