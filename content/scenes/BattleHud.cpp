@@ -186,7 +186,8 @@ void BuildPages(Transform* popUps, GameManager& match) {
 
   Object& controls = Page("ControlHelp", popUps, "CONTROLS", {720, 420});
   CreateLabel("Text", &controls.transform(), {0, 20}, {660, 200},
-              "W/S or the arrows drive, A/D steer.\nSpace or FIRE shoots where the screen centre points.\n"
+              "W/S or the arrows drive, A/D steer.\nSpace or FIRE shoots where the crosshair points;\n"
+              "hold the right mouse button to turn the view.\n"
               "SHIELD guards you for 10 seconds, BOOST speeds you up.",
               26);
   CreateButton("NextBtn", &controls.transform(), {0, -150}, {240, 64}, "NEXT", kGreen,

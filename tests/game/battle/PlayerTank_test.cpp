@@ -279,6 +279,37 @@ TEST_F(AimTest, AnEnemyStraightAheadIsUnderTheCrosshairFromContactToSixtyUnitsFo
   }
 }
 
+TEST_F(AimTest, HoldingTheRightMouseButtonTheMouseTurnsTheViewAndTheShotOffTheHullsHeading) {
+  Lane(1);
+  Transform& tank = match().playerCar->transform();
+  Vector3 at = tank.position();
+  // An enemy 20 units away, 30 degrees right of the hull's heading.
+  Enemy(1).transform().SetPosition(Vector3{at.x, kEnemyRideHeight, at.z} +
+                                   Quaternion::Euler(0, 30, 0) * Vector3{0, 0, 20});
+  Physics::SyncTransforms();
+  auto& camera = *match().Cam->GetComponent<BattleCamera>();
+  auto moveMouse = [&](float units, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      InputFeed::SetAxis(InputAxes::kMouseX, units);
+      Frames(1);
+    }
+    InputFeed::SetAxis(InputAxes::kMouseX, 0);
+  };
+  moveMouse(1, 10);  // without the button the mouse only points
+  EXPECT_FLOAT_EQ(camera.aimYaw, 0);
+  EXPECT_NE(UnderCrosshair(), &Enemy(1));
+  InputFeed::KeyDown(KeyCode::Mouse1);
+  moveMouse(1, 10);  // ten frames of ten pixels each
+  InputFeed::KeyUp(KeyCode::Mouse1);
+  EXPECT_NEAR(camera.aimYaw, 30, 1e-3f);
+  Frames(120);  // the camera swings round behind the new view, and keeps it
+  EXPECT_NEAR(camera.aimYaw, 30, 1e-3f);
+  EXPECT_EQ(UnderCrosshair(), &Enemy(1));
+  gun().loadingTime = gun().ammunition.reloadTime;
+  gun().Fire();
+  EXPECT_FALSE(Enemy(1).isAlive);
+}
+
 TEST_F(AimTest, WithTheTanksBackToAWallTheCameraBehindTheWallStillShootsAhead) {
   Lane(1);
   Transform& tank = match().playerCar->transform();
