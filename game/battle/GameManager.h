@@ -5,7 +5,6 @@
 // and decides how the level ends (complete or failed, each shown once).
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "platform/camera.h"
@@ -119,8 +118,6 @@ class GameManager : public Component {
   void AnswerBackKey();
   static float SavedVolume();
   Routine RankingSequence();
-
-  std::mt19937 random_{std::random_device{}()};
 };
 
 template <class Roll>

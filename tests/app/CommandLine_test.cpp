@@ -53,10 +53,26 @@ TEST(CommandLineTest, TheCampaignLimitsTakeWholeNumbersAndTurnTheBotOn) {
   const Case cases[] = {
       {{"--autoplay-tries"}, "--autoplay-tries needs a whole number"},
       {{"--autoplay-tries", "0"}, "--autoplay-tries takes a whole number from 1, not \"0\""},
-      {{"--autoplay-levels", "2.5"}, "--autoplay-levels takes a whole number from 1, not \"2.5\""},
-      {{"--autoplay-levels", "-3"}, "--autoplay-levels takes a whole number from 1, not \"-3\""},
+      {{"--autoplay-levels", "2.5"}, "--autoplay-levels takes a level number from 1 to 20, not \"2.5\""},
+      {{"--autoplay-levels", "21"}, "--autoplay-levels takes a level number from 1 to 20, not \"21\""},
+      {{"--autoplay-levels", "-3"}, "--autoplay-levels takes a level number from 1 to 20, not \"-3\""},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseArgs(c.args).error, c.error);
+}
+
+TEST(CommandLineTest, SetIsRepeatableAndKeepsTheOrderGivenAndTheOperatorFlagsTakeTheirValues) {
+  CommandLine cl = ParseArgs({"--set", "services.DocumentServerUrl=http://127.0.0.1:8080", "--dev", "--set",
+                              "ads.RateCoins = 5", "--services-log", "/tmp/services.jsonl"});
+  EXPECT_TRUE(cl.error.empty()) << cl.error;
+  EXPECT_EQ(cl.settings,
+            (std::vector<std::string>{"services.DocumentServerUrl=http://127.0.0.1:8080", "ads.RateCoins = 5"}));
+  EXPECT_TRUE(cl.dev);
+  EXPECT_EQ(cl.servicesLog, "/tmp/services.jsonl");
+  EXPECT_FALSE(ParseArgs({}).dev);
+  EXPECT_EQ(ParseArgs({"--set", "services.DocumentServerUrl"}).error,
+            "--set takes file.Name=value, not \"services.DocumentServerUrl\"");
+  EXPECT_EQ(ParseArgs({"--set"}).error, "--set needs file.Name=value");
+  EXPECT_EQ(ParseArgs({"--services-log"}).error, "--services-log needs a file name");
 }
 
 }  // namespace
