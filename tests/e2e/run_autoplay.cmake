@@ -3,12 +3,13 @@
 #   five times in a row or a result page's pay-out is missing from the store; every level must be won.
 # MODE hour: an hour of game time from the first launch; the bot must reach level 15 or further and
 #   the log must end with its summary.
+# Both run on a fixed seed, so that a failure plays out the same again (the log names the seed).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(MODE STREQUAL "campaign")
-  set(args --autoplay-levels 20 --autoplay-tries 5 --seconds 20000)
+  set(args --autoplay-levels 20 --autoplay-tries 5 --seconds 20000 --seed 1)
 else()
-  set(args --autoplay --seconds 3600)
+  set(args --autoplay --seconds 3600 --seed 1)
 endif()
 execute_process(COMMAND ${BIN} --headless --data-dir ${WORK}/data ${args}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
