@@ -371,6 +371,8 @@ void GlSceneRenderer::DrawSky(const Camera& camera, float aspect, const Sun& sun
   SetVector(shader, "uSunDirection", sun.direction);
   SetVector(shader, "uSunColour", sun.colour);
   glUniform1f(shader.Uniform("uSunSize"), air.sunSize);
+  // The full-screen triangle winds the other way from the mirrored scene's faces.
+  glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
@@ -378,6 +380,7 @@ void GlSceneRenderer::DrawSky(const Camera& camera, float aspect, const Sun& sun
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlSceneRenderer::DrawItems(const Mat4& viewProjection, Vector3 eye, bool fog, const Sun& sun,
