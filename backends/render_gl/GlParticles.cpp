@@ -2,6 +2,7 @@
 #include "backends/render_gl/GlParticles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 
@@ -36,7 +37,21 @@ void main() {
 }
 )";
 
-constexpr float kCorners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+// An octagon round the unit disc: a square would make the rasteriser shade a fifth more pixels,
+// only to throw them away.
+constexpr float kEdge = 1.0824f;      // 1 / cos(22.5 degrees): the octagon's corners, so its sides touch the disc
+constexpr int kOctagonVertices = 24;  // eight triangles from the centre
+
+std::vector<float> Octagon() {
+  std::vector<float> corners;
+  for (int i = 0; i < 8; ++i) {
+    float a0 = static_cast<float>(i) * 0.785398f;
+    float a1 = static_cast<float>(i + 1) * 0.785398f;
+    corners.insert(corners.end(),
+                   {0, 0, std::cos(a0) * kEdge, std::sin(a0) * kEdge, std::cos(a1) * kEdge, std::sin(a1) * kEdge});
+  }
+  return corners;
+}
 
 }  // namespace
 
@@ -45,7 +60,9 @@ GlParticles::GlParticles() : shader_(std::make_unique<GlShader>(kVertex, kFragme
   glBindVertexArray(vao_);
   glGenBuffers(1, &corners_);
   glBindBuffer(GL_ARRAY_BUFFER, corners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
+  std::vector<float> corners = Octagon();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glGenBuffers(1, &instances_);
@@ -112,7 +129,7 @@ void GlParticles::DrawBatch(const Camera& camera, const std::vector<Instance>& b
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(float)), upload_.data(),
                GL_STREAM_DRAW);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(upload_.size() / 8));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, kOctagonVertices, static_cast<GLsizei>(upload_.size() / 8));
   glBindVertexArray(0);
 }
 

@@ -67,10 +67,14 @@ float Lightness() {
   vec3 p = vSunPosition.xyz / vSunPosition.w * 0.5 + 0.5;
   if (p.z > 1.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0) return 1.0;
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  // Four filtered taps (each already a 2 x 2 comparison) soften the edge at a ninth of the cost of a
+  // 3 x 3 kernel, which the software rasteriser feels on every ground pixel.
   float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.002));
-  return mix(1.0 - uShadowStrength, 1.0, lit / 9.0);
+  for (int i = 0; i < 4; ++i) {
+    vec2 offset = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * texel;
+    lit += texture(uShadowMap, vec3(p.xy + offset, p.z - 0.002));
+  }
+  return mix(1.0 - uShadowStrength, 1.0, lit / 4.0);
 }
 void main() {
   // Pictures are stored top row first; the meshes' v runs bottom to top.
@@ -100,7 +104,17 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky behind a screen camera: a gradient from the horizon up and a soft sun disc.
+// The sky behind a screen camera: a gradient from the horizon up and a soft sun disc. It is drawn
+// after the opaque scene at the far plane, so that only the pixels nothing covers pay for it.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 const char* kSkyFragment = R"(#version 330 core
 in vec2 vUv;
 uniform vec3 uForward;
@@ -171,7 +185,7 @@ GlSceneRenderer::GlSceneRenderer(GlTextures& textures)
       lit_(std::make_unique<GlShader>(kLitVertex, kLitFragment, "lit")),
       depthOnly_(std::make_unique<GlShader>(kDepthVertex, kDepthFragment, "shadow")),
       blur_(std::make_unique<GlShader>(kBlurVertex, kBlurFragment, "blur")),
-      sky_(std::make_unique<GlShader>(kBlurVertex, kSkyFragment, "sky")) {
+      sky_(std::make_unique<GlShader>(kSkyVertex, kSkyFragment, "sky")) {
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
@@ -324,8 +338,6 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, float aspect, const Sun& 
     Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The minimap keeps its flat backdrop; the screen's views look at the sky.
-    if (!camera.targetTexture && sun.atmosphere != nullptr) DrawSky(camera, aspect, sun);
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
@@ -346,6 +358,8 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, float aspect, const Sun& 
   std::sort(transparent.begin(), transparent.end(),
             [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
   DrawItems(viewProjection, eye, fog, sun, opaque);
+  // The minimap keeps its flat backdrop; the screen's views look at the sky.
+  if (fog && camera.clearFlags == Camera::ClearFlags::SolidColor) DrawSky(camera, aspect, sun);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -373,13 +387,13 @@ void GlSceneRenderer::DrawSky(const Camera& camera, float aspect, const Sun& sun
   glUniform1f(shader.Uniform("uSunSize"), air.sunSize);
   // The full-screen triangle winds the other way from the mirrored scene's faces.
   glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
 }
 

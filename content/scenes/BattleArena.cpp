@@ -295,6 +295,7 @@ Object& BuildTheme(Engine& engine, int number, Transform* parent) {
   groundLook->model = look.ground;
   groundLook->material.color = look.groundTint;
   groundLook->material.mainTextureScale = {40, 40};  // one picture every five metres
+  groundLook->castShadows = false;                   // it would only fill the shadow map
   auto& air = root.AddComponent<Atmosphere>();
   air.skyTop = look.skyTop;
   air.skyHorizon = look.skyHorizon;
