@@ -185,6 +185,34 @@ class TrackMotion : public Component {
   float speed_ = 0;
 };
 
+// Shakes the view of the camera on its object, as a hit taken jolts the crew; the camera's own
+// transform (and so every aim taken through it) stays still, only the drawn picture moves.
+class CameraShake : public Component {
+ public:
+  float decay = 5;        // how fast a shake dies away, per second
+  float frequency = 22;   // jolts per second
+  float maxStrength = 1;  // metres; shakes add up to this much
+
+  void Shake(float strength);
+  void Update() override;
+  // The picture's present offset, in the camera's right and up directions, metres.
+  Vector2 offset() const { return offset_; }
+  float strength() const { return strength_; }
+
+ private:
+  float strength_ = 0;
+  float phase_ = 0;
+  Vector2 offset_;
+};
+
+// Darkens the edges of the camera's picture towards a colour, strength 0 (none) to 1; the screen's
+// tint for low health.
+class ScreenVignette : public Component {
+ public:
+  Color colour{0.7f, 0.02f, 0.02f, 1};
+  float strength = 0;
+};
+
 // Scene-builder helper: an object carrying a mesh renderer of the given shape.
 Object& CreatePrimitive(PrimitiveType type, const std::string& name, Transform* parent = nullptr);
 

@@ -141,6 +141,18 @@ void main() {
 }
 )";
 
+// The low-health tint: clear in the middle, the colour towards the corners.
+const char* kVignetteFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColour;  // rgb, and the strength in a
+out vec4 fragColour;
+void main() {
+  vec2 p = vUv * 2.0 - 1.0;
+  float edge = smoothstep(0.45, 1.35, length(p * vec2(1.0, 0.8)));
+  fragColour = vec4(uColour.rgb, edge * uColour.a);
+}
+)";
+
 // One pass of a separable blur over a full-screen triangle, with an optional darkening.
 const char* kBlurVertex = R"(#version 330 core
 out vec2 vUv;
@@ -185,7 +197,8 @@ GlSceneRenderer::GlSceneRenderer(GlTextures& textures)
       lit_(std::make_unique<GlShader>(kLitVertex, kLitFragment, "lit")),
       depthOnly_(std::make_unique<GlShader>(kDepthVertex, kDepthFragment, "shadow")),
       blur_(std::make_unique<GlShader>(kBlurVertex, kBlurFragment, "blur")),
-      sky_(std::make_unique<GlShader>(kSkyVertex, kSkyFragment, "sky")) {
+      sky_(std::make_unique<GlShader>(kSkyVertex, kSkyFragment, "sky")),
+      vignette_(std::make_unique<GlShader>(kBlurVertex, kVignetteFragment, "vignette")) {
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
@@ -341,8 +354,11 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, float aspect, const Sun& 
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  Mat4 viewProjection = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane) *
-                        Mat4::CameraView(camera.transform());
+  Mat4 view = Mat4::CameraView(camera.transform());
+  if (const auto* shake = camera.GetComponent<CameraShake>(); shake != nullptr && shake->enabled()) {
+    view = Mat4::Translation({-shake->offset().x, -shake->offset().y, 0}) * view;
+  }
+  Mat4 viewProjection = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane) * view;
   Vector3 eye = camera.transform().position();
   const bool fog = !camera.targetTexture && sun.atmosphere != nullptr;
   std::vector<const DrawItem*> opaque;
@@ -367,6 +383,26 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, float aspect, const Sun& 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   particles_.Draw(camera, viewProjection);
+  if (const auto* vignette = camera.GetComponent<ScreenVignette>();
+      vignette != nullptr && vignette->enabled() && vignette->strength > 0.001f && !camera.targetTexture) {
+    DrawVignette(*vignette);
+  }
+}
+
+void GlSceneRenderer::DrawVignette(const ScreenVignette& vignette) {
+  vignette_->Use();
+  glUniform4f(vignette_->Uniform("uColour"), vignette.colour.r, vignette.colour.g, vignette.colour.b,
+              std::clamp(vignette.strength, 0.0f, 1.0f));
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
 }
 
 void GlSceneRenderer::DrawSky(const Camera& camera, float aspect, const Sun& sun) {

@@ -26,7 +26,9 @@ class GlSceneRenderer {
   GlSceneRenderer(const GlSceneRenderer&) = delete;
   GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
-  bool ok() const { return lit_->ok() && depthOnly_->ok() && blur_->ok() && sky_->ok() && particles_.ok(); }
+  bool ok() const {
+    return lit_->ok() && depthOnly_->ok() && blur_->ok() && sky_->ok() && vignette_->ok() && particles_.ok();
+  }
   // Particles drawn in the last frame, for the benchmark's label.
   size_t particleCount() const { return particles_.count(); }
   // Draws every camera; the window's cameras into the default framebuffer of width x height.
@@ -57,6 +59,7 @@ class GlSceneRenderer {
   void DrawShadowMap(Sun& sun, const Camera* viewer, const std::vector<DrawItem>& items);
   void DrawCamera(const Camera& camera, float aspect, const Sun& sun, const std::vector<DrawItem>& items);
   void DrawSky(const Camera& camera, float aspect, const Sun& sun);
+  void DrawVignette(const ScreenVignette& vignette);
   void DrawItems(const Mat4& viewProjection, Vector3 eye, bool fog, const Sun& sun,
                  const std::vector<const DrawItem*>& items);
   void BlurToScreen(int width, int height);
@@ -69,6 +72,7 @@ class GlSceneRenderer {
   std::unique_ptr<GlShader> depthOnly_;
   std::unique_ptr<GlShader> blur_;
   std::unique_ptr<GlShader> sky_;
+  std::unique_ptr<GlShader> vignette_;
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
   GLuint emptyVao_ = 0;

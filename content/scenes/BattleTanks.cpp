@@ -5,6 +5,7 @@
 
 #include "content/scenes/BattleBuilders.h"
 #include "content/scenes/BattleEffects.h"
+#include "content/scenes/HitFeedback.h"
 #include "content/scenes/TankLook.h"
 #include "game/battle/AiController.h"
 #include "game/battle/AiLauncher.h"
@@ -130,6 +131,7 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
   Object& arrow =
       Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.2f, 0.9f, 0.2f, 1});
   player.radarArrow = &arrow;
+  root.AddComponent<HitFeedback>().camera = engine.FindObject("BattleCamera");
   auto& shield = root.AddComponent<PlayerShield>();
   shield.carShield =
       &Shield(&root.transform(), {model.hullSize.z * 1.4f, model.hullSize.z * 1.1f, model.hullSize.z * 1.4f},

@@ -207,5 +207,28 @@ TEST_F(SceneDrawingTest, AtmospherePaintsTheSkyAndHidesTheFarInFog) {
   EXPECT_GT(farBox.g, farBox.r + 60) << "the far box is not hidden in the fog";
 }
 
+TEST_F(SceneDrawingTest, AShakeMovesThePictureAndAVignetteTintsItsEdges) {
+  Camera& camera = FrontCamera(engine(), {0.5f, 0.5f, 0.5f, 1});
+  Box("Post", {0, 0, 0}, {1, 6, 1}, Color::white());
+  engine().Step();
+  auto still = Screen();
+  auto& shake = camera.gameObject().AddComponent<CameraShake>();
+  shake.Shake(0.5f);
+  engine().Step();
+  EXPECT_NE(Screen()->rgba, still->rgba) << "the shake did not move the picture";
+  EXPECT_FLOAT_EQ(camera.transform().position().x, 0) << "the shake moved the camera itself";
+  shake.SetEnabled(false);
+
+  auto& vignette = camera.gameObject().AddComponent<ScreenVignette>();
+  vignette.colour = Color::red();
+  vignette.strength = 1;
+  engine().Step();
+  auto tinted = Screen();
+  Pixel corner = PixelAt(*tinted, 4, 4);
+  Pixel centre = PixelAt(*tinted, 640, 200);
+  EXPECT_GT(corner.r, corner.g + 80) << "the corner is not red";
+  EXPECT_LT(centre.Distance(PixelAt(*still, 640, 200)), 12) << "the middle of the view is tinted";
+}
+
 }  // namespace
 }  // namespace tf::testing
