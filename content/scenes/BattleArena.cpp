@@ -8,6 +8,7 @@
 #include <array>
 
 #include "content/scenes/BattleBuilders.h"
+#include "game/Tags.h"
 #include "game/battle/AiManager.h"
 #include "game/battle/InGamePowerManager.h"
 #include "game/battle/LevelManager.h"
@@ -91,7 +92,7 @@ void BuildArena(Engine& engine, const LevelSetup& level, Transform* parent) {
   const float size = level.arenaSize;
   const float half = size / 2;
   Object& ground = SolidBox(engine, "Ground", parent, {0, -0.5f, 0}, {size, 1, size}, {}, false);
-  ground.SetTag("Ground");
+  ground.SetTag(tags::kGround);
   ground.SetLayer(Layers::kGround);
   const Color wall{0.95f, 0.92f, 0.88f, 1};
   const float y = kWallHeight / 2;
