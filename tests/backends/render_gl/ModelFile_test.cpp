@@ -16,7 +16,7 @@ namespace {
 struct ModelCase {
   const char* file;
   std::vector<const char*> nodes;
-  Vector3 extent;  // the part's size; parts are made to the size of the primitive they stand in for
+  Vector3 extent;            // the part's size; parts are made to the size of the primitive they stand in for
   const char* texturedNode;  // the node that carries a picture; the others have none
 };
 
