@@ -3,6 +3,7 @@
 // meets the tank it comes from; the enemies' obstacle rays still see it.
 #include <array>
 
+#include "content/scenes/BarrelRecoil.h"
 #include "content/scenes/BattleBuilders.h"
 #include "content/scenes/BattleEffects.h"
 #include "content/scenes/HitFeedback.h"
@@ -118,6 +119,7 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
   gun.ammunition.reloadTime = model.reloadTime;
   gun.ammunition.recoilForce = model.recoilForce;
   gun.ammunition.fireSmoke = MuzzleSmoke();
+  root.AddComponent<BarrelRecoil>().barrel = look.barrel;
   auto& vehicle = root.AddComponent<VehicleController>();
   vehicle.drive.maxSpeed = model.maxSpeed;
   auto& tank = root.AddComponent<TankController>();

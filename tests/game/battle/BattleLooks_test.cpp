@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "content/scenes/BarrelRecoil.h"
 #include "content/scenes/BattleBuilders.h"
 #include "content/scenes/TankLook.h"
 #include "platform/render.h"
@@ -37,6 +38,19 @@ TEST_F(BattleLooksTest, AHitJoltsTheViewHarderForHarderHitsAndTheJoltDiesAway) {
   EXPECT_GT(Shake()->strength(), small * 2);
   // The picture moves, not the camera that aims the shots.
   EXPECT_LT(Vector3::Distance(Camera().transform().position(), before), 1.0f);
+}
+
+TEST_F(BattleLooksTest, TheBarrelRunsBackOnAShotAndOutAgain) {
+  auto* recoil = match().playerCar->GetComponent<BarrelRecoil>();
+  ASSERT_NE(recoil, nullptr);
+  Object& barrel = *recoil->barrel;
+  Frames(5);
+  const Vector3 rest = barrel.transform().localPosition();
+  gun().loadingTime = 0;  // what a shot does to the gun's clock
+  Frames(1);
+  EXPECT_LT(barrel.transform().localPosition().z, rest.z - 0.2f) << "the barrel did not run back";
+  Advance(1);
+  EXPECT_NEAR(barrel.transform().localPosition().z, rest.z, 1e-4f) << "the barrel did not run out again";
 }
 
 TEST_F(BattleLooksTest, TheScreenGlowsRedOnlyWhileHealthIsLow) {
