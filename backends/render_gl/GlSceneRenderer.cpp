@@ -83,7 +83,8 @@ void main() {
   float facing = max(dot(n, -uSunDirection), 0.0);
   // Light from the sky above as well as the flat ambient, so that tops read brighter than sides.
   vec3 ambient = uAmbient * (0.8 + 0.3 * n.y);
-  vec3 lit = base.rgb * (ambient + uSunColour * facing * Lightness());
+  // Faces turned from the sun are dark already: no shadow look-up for them.
+  vec3 lit = base.rgb * (ambient + uSunColour * (facing > 0.0 ? facing * Lightness() : 0.0));
   vec3 colour = mix(lit, base.rgb, uEmission);
   if (uFogRange.y > uFogRange.x) {
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -373,6 +374,10 @@ void GlSceneRenderer::DrawCamera(const Camera& camera, float aspect, const Sun& 
   };
   std::sort(transparent.begin(), transparent.end(),
             [&](const DrawItem* a, const DrawItem* b) { return distance(a) > distance(b); });
+  // Solid things nearest first, so that the depth test turns away the hidden pixels of what lies
+  // behind before they are shaded; the software rasteriser spends most of a frame shading.
+  std::sort(opaque.begin(), opaque.end(),
+            [&](const DrawItem* a, const DrawItem* b) { return distance(a) < distance(b); });
   DrawItems(viewProjection, eye, fog, sun, opaque);
   // The minimap keeps its flat backdrop; the screen's views look at the sky.
   if (fog && camera.clearFlags == Camera::ClearFlags::SolidColor) DrawSky(camera, aspect, sun);
