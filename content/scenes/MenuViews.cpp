@@ -30,12 +30,11 @@ Object& Group(const std::string& name, Vector3 at, Transform* parent = nullptr) 
   return group;
 }
 
-// Garage tank `number` (1-15) as it drives in battle, about 3 x 1.2 x 5 units, nose towards +z.
-Object& DisplayTank(const std::string& name, Transform* parent, Color paint, int number) {
-  const Vector3 hull{2.8f + 0.05f * static_cast<float>(number - 1), 1.1f + 0.02f * static_cast<float>(number - 1),
-                     4.6f + 0.08f * static_cast<float>(number - 1)};
+// A garage tank as it drives in battle, about 3 x 1.2 x 5 units, nose towards +z.
+Object& DisplayTank(const std::string& name, Transform* parent, const TankRecord& record) {
+  const Vector3 hull = record.hullSize;
   Object& tank = Group(name, {0, hull.y / 2 + 0.05f, 0}, parent);
-  BuildTankLook(tank.transform(), HullFamilyOf(number), (number - 1) % 5, hull, paint);
+  BuildTankLook(tank.transform(), HullFamilyOf(record.number), (record.number - 1) % 5, hull, record.color);
   return tank;
 }
 
@@ -50,10 +49,10 @@ Camera& CameraRig(const std::string& name, Vector3 at, Vector3 lookAt, int depth
   return camera;
 }
 
-void BuildMenuView(MenuViews& views, const std::vector<GarageTank>& tanks) {
+void BuildMenuView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("MenuScenery", kMenuSpot);
   Shape(PrimitiveType::Plane, "Ground", &set.transform(), {0, 0, 0}, {6, 1, 6}, Color{0.30f, 0.36f, 0.22f, 1});
-  Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front().color, 1);
+  Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front());
   tank.transform().SetLocalEulerAngles({0, 35, 0});
   // Crates beside the tank; the page controller clears them away when the main menu shows.
   Object& menuSet = Group("menuSet", {0, 0, 0}, &set.transform());
@@ -122,7 +121,7 @@ void BuildShowroomLights(Transform& set) {
   }
 }
 
-void BuildGarageView(MenuViews& views, const std::vector<GarageTank>& tanks) {
+void BuildGarageView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("GarageScenery", kGarageSpot);
   Shape(PrimitiveType::Plane, "Floor", &set.transform(), {0, 0, 0}, {4, 1, 4}, Color{0.22f, 0.23f, 0.26f, 1});
   Shape(PrimitiveType::Box, "BackWall", &set.transform(), {0, 6, 14}, {40, 12, 1}, Color{0.30f, 0.32f, 0.36f, 1});
@@ -135,8 +134,7 @@ void BuildGarageView(MenuViews& views, const std::vector<GarageTank>& tanks) {
   // own size while the base is flattened.
   Object& stand = Group("CarStand", {0, 0.3f, 0}, &set.transform());
   for (size_t i = 0; i < tanks.size(); ++i) {
-    Object& tank =
-        DisplayTank("Car" + std::to_string(i + 1), &stand.transform(), tanks[i].color, static_cast<int>(i) + 1);
+    Object& tank = DisplayTank("Car" + std::to_string(i + 1), &stand.transform(), tanks[i]);
     tank.SetActive(false);
     views.garageCars.push_back(&tank);
   }
@@ -152,7 +150,7 @@ void BuildGarageView(MenuViews& views, const std::vector<GarageTank>& tanks) {
 
 }  // namespace
 
-MenuViews BuildMenuViews(const std::vector<GarageTank>& tanks) {
+MenuViews BuildMenuViews(const std::vector<TankRecord>& tanks) {
   Object& sun = Object::Create("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<Light>();
