@@ -152,6 +152,7 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
   gun.ammunition.reloadTime = model.reloadTime;
   gun.ammunition.recoilForce = model.recoilForce;
   gun.ammunition.fireSmoke = MuzzleSmoke();
+  gun.shotTracer = {"ShotTracer", []() -> Object& { return BuildShotTracer("ShotTracer"); }};
   root.AddComponent<BarrelRecoil>().barrel = look.barrel;
   auto& vehicle = root.AddComponent<VehicleController>();
   vehicle.drive.maxSpeed = model.maxSpeed;
