@@ -193,8 +193,8 @@ class TrackMotion : public Component {
 // removes itself once the tail has caught up. The streak is a child stretched between tail and head.
 class ShotTracer : public Component {
  public:
-  float speed = 400;  // metres per second
-  float length = 9;   // metres from tail to head
+  float speed = 320;  // metres per second
+  float length = 10;  // metres from tail to head
   Ref<Object> streak;
   ObjectTemplate impact;  // at the end point when the shot met something; may be empty
 
