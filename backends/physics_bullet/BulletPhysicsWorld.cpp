@@ -14,6 +14,7 @@
 #include "backends/physics_bullet/BulletContacts.h"
 #include "backends/physics_bullet/BulletConvert.h"
 #include "backends/physics_bullet/BulletEntries.h"
+#include "backends/physics_bullet/BulletStepObserver.h"
 
 namespace tf {
 namespace {
@@ -57,6 +58,7 @@ class BulletPhysicsWorld final : public PhysicsWorld {
     return staticVersion_;
   }
   void OnFixedStep(float dt) override;
+  void SetObserver(BulletStepObserver* observer) { observer_ = observer; }
 
  private:
   void Sync();
@@ -97,9 +99,16 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   uint64_t nextSerial_ = 1;
   uint64_t staticVersion_ = 1;
   Vector3 gravity_{0, -9.81f, 0};
+  BulletStepObserver* observer_ = nullptr;
 };
 
 std::unique_ptr<PhysicsWorld> MakeBulletPhysicsWorld() { return std::make_unique<BulletPhysicsWorld>(); }
+
+bool ObserveBulletSteps(PhysicsWorld& world, BulletStepObserver* observer) {
+  auto* bullet = dynamic_cast<BulletPhysicsWorld*>(&world);
+  if (bullet != nullptr) bullet->SetObserver(observer);
+  return bullet != nullptr;
+}
 
 BulletPhysicsWorld::BulletPhysicsWorld() {
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
@@ -483,6 +492,7 @@ void BulletPhysicsWorld::Sync() {
 void BulletPhysicsWorld::OnFixedStep(float dt) {
   Sync();
   for (BulletBodyEntry* body : bodyOrder_) body->stepStartVelocity = FromBt(body->rb->getLinearVelocity());
+  if (observer_ != nullptr) observer_->BeforeStep(world_, dt);
   world_.stepSimulation(dt, 0);
   WriteBack();
   contacts_.Update(
@@ -559,6 +569,7 @@ std::vector<RaycastHit> BulletPhysicsWorld::Cast(const RaycastQuery& query, bool
   if (direction == Vector3::zero() || !(length > 0)) return {};
   RayCollector collector(query, query.origin, direction, length, all,
                          [this](const btCollisionObject* object, int child) { return Resolve(object, child); });
+  if (observer_ != nullptr) observer_->OnRay(ToBt(query.origin), ToBt(query.origin + direction * length), all);
   world_.rayTest(ToBt(query.origin), ToBt(query.origin + direction * length), collector);
   std::vector<RaycastHit> hits;
   for (const auto& [serial, hit] : collector.nearest) hits.push_back(hit);
