@@ -6,8 +6,8 @@
 //
 // Scenes: the bot playing level 1 with six enemies, the bot playing level 20 (six enemies), the
 // 20-tank test arena with 100 rays a step, all twenty levels played to their end by the bot (the
-// whole game headless, navigation bakes included), and level 20 with more enemies to show how the
-// game's share grows per enemy.
+// whole game headless, navigation bakes included), and level 20 with fewer and more enemies to show
+// how the game's share grows per enemy.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -448,7 +448,8 @@ class EditedContent {
 // Sets how many enemies start on a level.
 std::string WithEnemies(std::string levels, int level, int enemies) {
   std::regex line("(level " + std::to_string(level) + " [^\\n]*enemies=)\\d+");
-  return std::regex_replace(levels, line, "$1" + std::to_string(enemies));
+  // "$01": the group's number in two digits, so that the count's digits are not read as part of it.
+  return std::regex_replace(levels, line, "$01" + std::to_string(enemies));
 }
 
 std::filesystem::path ShippedContent() {
@@ -543,11 +544,17 @@ std::map<std::string, Totals>& Results() {
   return results;
 }
 
-void Report(benchmark::State& state, const std::string& scene, const Totals& totals) {
+void Report(benchmark::State& state, const std::string& scene, const Totals& totals, size_t enemies = 0) {
   if (totals.steps == 0) return;
   state.counters["project_us_per_step"] = totals.project / static_cast<double>(totals.steps) * 1e6;
   state.counters["bare_us_per_step"] = totals.bare / static_cast<double>(totals.steps) * 1e6;
   state.counters["ratio"] = totals.ratio();
+  if (enemies > 0) {
+    // What the game spends per enemy and step beyond the physics.
+    state.counters["enemies"] = static_cast<double>(enemies);
+    state.counters["game_us_per_enemy_step"] =
+        (totals.project - totals.bare) / static_cast<double>(totals.steps) / static_cast<double>(enemies) * 1e6;
+  }
   Results()[scene] = totals;
 }
 
@@ -580,9 +587,10 @@ void PlayLevelInChunks(benchmark::State& state, const std::string& scene, int le
     totals.project += chunk.project;
     totals.bare += chunk.bare;
     totals.steps += chunk.steps;
+    if (LevelManager::instance != nullptr) enemies = static_cast<int>(LevelManager::instance->AiCars.size());
     if (!going) battle.reset();
   }
-  Report(state, scene, totals);
+  Report(state, scene, totals, static_cast<size_t>(enemies));
 }
 
 void BM_Level1SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level1-six-enemies", 1, 6); }
@@ -594,12 +602,13 @@ BENCHMARK(BM_Level1AsShipped)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_Level20SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level20-six-enemies", 20, 0); }
 BENCHMARK(BM_Level20SixEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The game's share as enemies are added: the same level with more tanks on its spawn points.
+// The game's share as enemies are added: the same level with fewer and more tanks on its spawn
+// points (the levels file allows at most twelve).
 void BM_Level20WithEnemies(benchmark::State& state) {
   int enemies = static_cast<int>(state.range(0));
   PlayLevelInChunks(state, "level20-" + std::to_string(enemies) + "-enemies", 20, enemies);
 }
-BENCHMARK(BM_Level20WithEnemies)->Arg(20)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level20WithEnemies)->Arg(3)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The physics bench's arena: 20 tanks driving round through 191 pillars, 100 rays a step.
 void BM_Arena20Tanks(benchmark::State& state) {
