@@ -287,9 +287,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults of the three per-step hooks tell the engine that it need not call them again.
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -303,6 +304,7 @@ class Component {
  private:
   friend class Engine;
   friend class Object;
+  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
   void ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate);
   void CancelMethod(const MethodKey& key);
   bool IsMethodScheduled(const MethodKey& key) const;
@@ -314,6 +316,7 @@ class Component {
   bool started_ = false;
   bool enableCalled_ = false;
   bool destroyed_ = false;
+  uint8_t idleHooks_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -557,6 +560,8 @@ class Engine {
   void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
   bool inConstruction() const { return constructionDepth_ > 0; }
   void RegisterComponent(Component& component);
+  // Keeps the list of enabled components on active objects that the per-step passes walk.
+  void NoteRunning(Component& component, bool running);
   void OnActiveChanged(Object& object);
   void RequestDestroy(Object& object, float delay);
   void RequestDestroy(Component& component);
@@ -579,7 +584,7 @@ class Engine {
 
   void RunStartSteps();
   void RunFixedSteps();
-  void RunUpdates(void (Component::*step)());
+  void RunUpdates(void (Component::*step)(), uint8_t idleHook);
   void RunScheduledCalls();
   void RunRoutines();
   void FinishFrame();
@@ -599,6 +604,8 @@ class Engine {
   uint64_t nextId_ = 1;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;
+  std::vector<Component*> running_;  // enabled, on an active object, by id (creation order)
+  std::vector<Component*> passWalk_;
   std::vector<Component*> startPending_;
   std::vector<Object*> constructionObjects_;
   int constructionDepth_ = 0;
@@ -624,6 +631,7 @@ class Engine {
   std::vector<std::type_index> serviceOrder_;
   std::vector<std::pair<std::type_index, EngineSystem*>> systems_;
   std::vector<std::shared_ptr<void>> retiredServices_;  // removed this frame, freed at its end
+  std::vector<std::pair<std::type_index, EngineSystem*>> systemWalk_;
   void EachSystem(const std::function<void(EngineSystem&)>& hook);
   std::unique_ptr<PrefsStore> prefs_;
   bool quitRequested_ = false;

@@ -148,6 +148,7 @@ void Engine::AwakeObject(Object& object) {
     }
     if (object.activeInHierarchy_ && c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
       c->enableCalled_ = true;
+      NoteRunning(*c, true);
       c->OnEnable();
     }
     if (!c->started_ && std::find(startPending_.begin(), startPending_.end(), c) == startPending_.end()) {
@@ -172,6 +173,7 @@ void Engine::RefreshActive(Object& object, bool parentActive) {
         StopRoutines(*c);  // routines end when their object is switched off
         if (c->enableCalled_ && !c->destroyed_) {
           c->enableCalled_ = false;
+          NoteRunning(*c, false);
           c->OnDisable();
         }
       }
@@ -241,6 +243,7 @@ void Engine::TearDownComponent(Component& component) {
   if (component.destroyed_) return;
   if (component.enableCalled_) {
     component.enableCalled_ = false;
+    NoteRunning(component, false);
     component.OnDisable();
   }
   if (component.awoken_) component.OnDestroy();
@@ -295,6 +298,7 @@ void Engine::ForgetComponents(const std::vector<Component*>& gone) {
   std::unordered_set<Component*> set(gone.begin(), gone.end());
   auto isGone = [&set](Component* c) { return set.count(c) > 0; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), isGone), components_.end());
+  running_.erase(std::remove_if(running_.begin(), running_.end(), isGone), running_.end());
   startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), isGone), startPending_.end());
   componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), isGone),
                                componentDestroyQueue_.end());
@@ -493,10 +497,10 @@ void Engine::RunFrame(float realSeconds) {
   RunStartSteps();
   RunFixedSteps();
   RunStartSteps();
-  RunUpdates(&Component::Update);
+  RunUpdates(&Component::Update, Component::kIdleUpdate);
   RunScheduledCalls();
   RunRoutines();
-  RunUpdates(&Component::LateUpdate);
+  RunUpdates(&Component::LateUpdate, Component::kIdleLateUpdate);
   EachSystem([&](EngineSystem& system) { system.OnTweens(); });
   EachSystem([&](EngineSystem& system) { system.OnDraw(); });
   FinishFrame();
@@ -524,19 +528,33 @@ void Engine::RunFixedSteps() {
     clock_.fixedAccumulator -= step;
     clock_.fixedTime += step;
     clock_.inFixedStep = true;
-    RunUpdates(&Component::FixedUpdate);
+    RunUpdates(&Component::FixedUpdate, Component::kIdleFixedUpdate);
     EachSystem([&](EngineSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     clock_.inFixedStep = false;
   }
 }
 
-void Engine::RunUpdates(void (Component::*step)()) {
-  // Components added during the pass have not started and are skipped; removals wait for frame end.
-  size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+void Engine::RunUpdates(void (Component::*step)(), uint8_t idleHook) {
+  // Only enabled components of active objects take part, in creation order, leaving out those whose
+  // step turned out to be the empty default. The pass walks a copy (kept on one reusable stack):
+  // components added during it have not started and are skipped; removals wait for frame end.
+  const size_t base = passWalk_.size();
+  passWalk_.insert(passWalk_.end(), running_.begin(), running_.end());
+  const size_t end = passWalk_.size();
+  for (size_t i = base; i < end; ++i) {
+    Component* c = passWalk_[i];
+    if ((c->idleHooks_ & idleHook) != 0) continue;
     if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*step)();
   }
+  passWalk_.resize(base);
+}
+
+void Engine::NoteRunning(Component& component, bool running) {
+  auto at = std::lower_bound(running_.begin(), running_.end(), component.id_,
+                             [](const Component* c, uint64_t id) { return c->id_ < id; });
+  bool listed = at != running_.end() && *at == &component;
+  if (running && !listed) running_.insert(at, &component);
+  if (!running && listed) running_.erase(at);
 }
 
 void Engine::FinishFrame() {
@@ -556,11 +574,17 @@ void Engine::FinishFrame() {
 
 // Systems may add or replace services from inside their hooks: walk a snapshot, skip any that left
 // meanwhile, and keep removed services alive until the frame is over.
+// The snapshots share one stack of entries (a hook may walk the systems again), so that the walks
+// of a running frame allocate nothing.
 void Engine::EachSystem(const std::function<void(EngineSystem&)>& hook) {
-  std::vector<std::pair<std::type_index, EngineSystem*>> snapshot = systems_;
-  for (const auto& entry : snapshot) {
+  const size_t base = systemWalk_.size();
+  systemWalk_.insert(systemWalk_.end(), systems_.begin(), systems_.end());
+  const size_t end = systemWalk_.size();
+  for (size_t i = base; i < end; ++i) {
+    auto entry = systemWalk_[i];
     if (std::find(systems_.begin(), systems_.end(), entry) != systems_.end()) hook(*entry.second);
   }
+  systemWalk_.erase(systemWalk_.begin() + static_cast<long>(base), systemWalk_.end());
 }
 
 void Engine::RemoveService(std::type_index type) {

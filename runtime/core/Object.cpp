@@ -40,9 +40,11 @@ void Component::SetEnabled(bool enabled) {
   if (!awoken_ || destroyed_ || !object_->activeInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
+    object_->engine().NoteRunning(*this, true);
     OnEnable();
   } else if (!enabled && enableCalled_) {
     enableCalled_ = false;
+    object_->engine().NoteRunning(*this, false);
     OnDisable();
   }
 }
