@@ -525,8 +525,9 @@ class Engine {
   // Services behind platform headers, one per type. A service that is an EngineSystem joins the frame.
   template <class T>
   T* Service() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    // A slot per type, so that a look-up in a ray or a step costs no hashing of the type's name.
+    const size_t slot = ServiceSlot<T>();
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
   }
   template <class T>
   T& SetService(std::unique_ptr<T> service);
@@ -628,6 +629,38 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   uint64_t nextSequence_ = 1;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  // Numbers the service types as they are first used; the same number in every engine.
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  std::vector<void*> serviceSlots_;                         // by ServiceSlot<T>()
+  std::unordered_map<std::type_index, size_t> slotOfType_;  // for removal by type
+  void ClearServiceSlot(std::type_index type);
+
+  // Type look-ups read a list per type, made on the first look-up and kept as components come and
+  // go, in the order of a scan (objects by creation, then their components).
+  template <class T>
+  struct TypeListTag {};
+  struct TypeMember {
+    Component* component;
+    void* cast;  // the component as the list's type
+  };
+  using TypeCast = void* (*)(Component*);
+  struct TypeList {
+    TypeCast cast;
+    std::vector<TypeMember> members;
+  };
+  template <class T>
+  static void* CastTo(Component* component) {
+    return dynamic_cast<T*>(component);
+  }
+  const std::vector<TypeMember>& MembersOf(size_t slot, TypeCast cast) const;
+  static bool Findable(const Component& component, bool includeInactive);
+  void JoinTypeLists(Component& component);
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by ServiceSlot<TypeListTag<T>>()
   std::vector<std::type_index> serviceOrder_;
   std::vector<std::pair<std::type_index, EngineSystem*>> systems_;
   std::vector<std::shared_ptr<void>> retiredServices_;  // removed this frame, freed at its end
@@ -717,9 +750,8 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (const auto& object : objects_) {
-    if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-    if (auto* c = object->GetComponent<T>()) return c;
+  for (const TypeMember& member : MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>)) {
+    if (Findable(*member.component, includeInactive)) return static_cast<T*>(member.cast);
   }
   return nullptr;
 }
@@ -727,12 +759,8 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
-  for (const auto& object : objects_) {
-    if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-    for (const auto& c : object->components_) {
-      if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
-    }
+  for (const TypeMember& member : MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>)) {
+    if (Findable(*member.component, includeInactive)) found.push_back(static_cast<T*>(member.cast));
   }
   return found;
 }
@@ -746,6 +774,10 @@ T& Engine::SetService(std::unique_ptr<T> service) {
   }
   services_[typeid(T)] = std::shared_ptr<T>(std::move(service));
   serviceOrder_.push_back(typeid(T));
+  const size_t slot = ServiceSlot<T>();
+  if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+  serviceSlots_[slot] = &ref;
+  slotOfType_[typeid(T)] = slot;
   return ref;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "platform/camera.h"
@@ -79,7 +80,11 @@ Engine::~Engine() {
   routines_.clear();
   scheduled_.clear();
   systems_.clear();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    ClearServiceSlot(*it);
+    services_.erase(*it);
+  }
+  serviceSlots_.clear();
   services_.clear();
   if (prefs_) {
     prefs_->Commit();
@@ -121,6 +126,7 @@ Object& Engine::CreateObject(const std::string& name, Transform* parent) {
 void Engine::RegisterComponent(Component& component) {
   component.id_ = nextId_++;
   components_.push_back(&component);
+  JoinTypeLists(component);
   Object& object = component.gameObject();
   if (object.activeInHierarchy_ && !object.awakePending_) AwakeObject(object);
 }
@@ -182,6 +188,39 @@ void Engine::RefreshActive(Object& object, bool parentActive) {
   for (Transform* child : std::vector<Transform*>(object.transform().children())) {
     RefreshActive(child->gameObject(), object.activeInHierarchy_);
   }
+}
+
+const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast cast) const {
+  if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
+  std::unique_ptr<TypeList>& list = typeLists_[slot];
+  if (!list) {
+    list = std::make_unique<TypeList>(TypeList{cast, {}});
+    for (const auto& object : objects_) {
+      for (const auto& c : object->components_) {
+        if (void* as = cast(c.get())) list->members.push_back({c.get(), as});
+      }
+    }
+  }
+  return list->members;
+}
+
+void Engine::JoinTypeLists(Component& component) {
+  for (auto& list : typeLists_) {
+    if (!list) continue;
+    void* as = list->cast(&component);
+    if (as == nullptr) continue;
+    // A component joins its object's run, after the components the object already had.
+    auto& members = list->members;
+    uint64_t object = component.gameObject().id();
+    auto at = std::upper_bound(members.begin(), members.end(), object,
+                               [](uint64_t id, const TypeMember& m) { return id < m.component->gameObject().id(); });
+    members.insert(at, {&component, as});
+  }
+}
+
+bool Engine::Findable(const Component& component, bool includeInactive) {
+  const Object& object = component.gameObject();
+  return !component.destroyed_ && !object.destroyRequested_ && (includeInactive || object.activeInHierarchy_);
 }
 
 Object* Engine::FindObject(const std::string& name, bool includeInactive) const {
@@ -299,6 +338,9 @@ void Engine::ForgetComponents(const std::vector<Component*>& gone) {
   auto isGone = [&set](Component* c) { return set.count(c) > 0; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), isGone), components_.end());
   running_.erase(std::remove_if(running_.begin(), running_.end(), isGone), running_.end());
+  for (auto& list : typeLists_) {
+    if (list) std::erase_if(list->members, [&](const TypeMember& m) { return isGone(m.component); });
+  }
   startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), isGone), startPending_.end());
   componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), isGone),
                                componentDestroyQueue_.end());
@@ -592,7 +634,18 @@ void Engine::RemoveService(std::type_index type) {
   systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const auto& s) { return s.first == type; }),
                  systems_.end());
   serviceOrder_.erase(std::remove(serviceOrder_.begin(), serviceOrder_.end(), type), serviceOrder_.end());
+  ClearServiceSlot(type);
   services_.erase(type);
+}
+
+size_t Engine::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void Engine::ClearServiceSlot(std::type_index type) {
+  auto found = slotOfType_.find(type);
+  if (found != slotOfType_.end() && found->second < serviceSlots_.size()) serviceSlots_[found->second] = nullptr;
 }
 
 void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
