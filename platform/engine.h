@@ -287,7 +287,8 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The defaults of the three per-step hooks tell the engine that it need not call them again.
+  // The defaults of the per-step hooks and the physics notifications note that they ran, so that the
+  // engine and the physics world need not call them on this component again.
   virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
   virtual void Update() { idleHooks_ |= kIdleUpdate; }
   virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
@@ -295,16 +296,28 @@ class Component {
   virtual void OnDestroy() {}
 
   // Physics notifications, delivered after each fixed step to the components of both objects.
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) { idleHooks_ |= kIdleCollisionEnter; }
+  virtual void OnCollisionStay(const Collision&) { idleHooks_ |= kIdleCollisionStay; }
+  virtual void OnCollisionExit(const Collision&) { idleHooks_ |= kIdleCollisionExit; }
+  virtual void OnTriggerEnter(Collider&) { idleHooks_ |= kIdleTriggerEnter; }
+  virtual void OnTriggerExit(Collider&) { idleHooks_ |= kIdleTriggerExit; }
+
+  enum IdleHook : uint16_t {
+    kIdleFixedUpdate = 1,
+    kIdleUpdate = 2,
+    kIdleLateUpdate = 4,
+    kIdleCollisionEnter = 8,
+    kIdleCollisionStay = 16,
+    kIdleCollisionExit = 32,
+    kIdleTriggerEnter = 64,
+    kIdleTriggerExit = 128,
+  };
+  // True once the hook's default ran: the component does not implement it.
+  bool isIdle(IdleHook hook) const { return (idleHooks_ & hook) != 0; }
 
  private:
   friend class Engine;
   friend class Object;
-  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
   void ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate);
   void CancelMethod(const MethodKey& key);
   bool IsMethodScheduled(const MethodKey& key) const;
@@ -316,7 +329,7 @@ class Component {
   bool started_ = false;
   bool enableCalled_ = false;
   bool destroyed_ = false;
-  uint8_t idleHooks_ = 0;
+  uint16_t idleHooks_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -585,7 +598,7 @@ class Engine {
 
   void RunStartSteps();
   void RunFixedSteps();
-  void RunUpdates(void (Component::*step)(), uint8_t idleHook);
+  void RunUpdates(void (Component::*step)(), Component::IdleHook idleHook);
   void RunScheduledCalls();
   void RunRoutines();
   void FinishFrame();

@@ -20,21 +20,45 @@ Vector3 StepStartVelocity(const BulletColliderEntry& entry) {
 }  // namespace
 
 // The objects that hear of a collider's contacts: its own, and its body's when that is another one.
+// Components that do not implement the notification are passed over.
 template <class Call>
-void BulletContactTracker::ForEachListeningComponent(const Collider& collider, Call call) {
+void BulletContactTracker::ForEachListeningComponent(const Collider& collider, Rigidbody* body,
+                                                     Component::IdleHook hook, Call call) {
   Object* objects[2] = {&collider.gameObject(), nullptr};
-  if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject()) {
-    objects[1] = &body->gameObject();
-  }
+  if (body != nullptr && &body->gameObject() != &collider.gameObject()) objects[1] = &body->gameObject();
   for (Object* object : objects) {
     if (object == nullptr || !object->activeInHierarchy()) continue;
     // Handlers may add components; the ones there when the notification began hear it.
     listeners_.clear();
-    for (const auto& c : object->components()) listeners_.push_back(c.get());
+    for (const auto& c : object->components()) {
+      if (!c->isIdle(hook)) listeners_.push_back(c.get());
+    }
     for (size_t i = 0; i < listeners_.size(); ++i) {
       if (listeners_[i]->isActiveAndEnabled()) call(*listeners_[i]);
     }
   }
+}
+
+// The pair of two colliders in this step's list; points of one pair mostly come one after another,
+// so the last pair is tried first.
+BulletContactTracker::Pair& BulletContactTracker::PairFor(BulletColliderEntry& a, BulletColliderEntry& b) {
+  Key key{a.serial, b.serial};
+  if (!now_.empty() && now_.back().key == key) return now_.back();
+  for (Pair& pair : now_) {
+    if (pair.key == key) return pair;
+  }
+  Pair& pair = now_.emplace_back();
+  pair.key = key;
+  pair.first = a.collider;
+  pair.second = b.collider;
+  pair.firstBody = a.attached;
+  pair.secondBody = b.attached;
+  pair.firstSerial = a.serial;
+  pair.secondSerial = b.serial;
+  pair.trigger = a.collider->isTrigger || b.collider->isTrigger;
+  pair.firstVelocity = StepStartVelocity(a);
+  pair.secondVelocity = StepStartVelocity(b);
+  return pair;
 }
 
 void BulletContactTracker::Collect(btDispatcher& dispatcher, const Resolver& resolve) {
@@ -49,8 +73,7 @@ void BulletContactTracker::Collect(btDispatcher& dispatcher, const Resolver& res
       BulletColliderEntry* b = resolve(manifold->getBody1(), point.m_index1);
       if (a == nullptr || b == nullptr || a == b) continue;
       // Bullet's normal points from the second body towards the first.
-      Touch touch{{},
-                  touches_.size(),
+      Touch touch{kNoTouch,
                   FromBt(point.getPositionWorldOnA()),
                   FromBt(point.getPositionWorldOnB()),
                   FromBt(point.m_normalWorldOnB),
@@ -61,32 +84,19 @@ void BulletContactTracker::Collect(btDispatcher& dispatcher, const Resolver& res
         std::swap(touch.pointOnFirst, touch.pointOnSecond);
         touch.normalTowardsFirst = -touch.normalTowardsFirst;
       }
-      touch.key = {a->serial, b->serial};
+      Pair& pair = PairFor(*a, *b);
+      const size_t index = touches_.size();
       touches_.push_back(touch);
-      Pair pair;
-      pair.key = touch.key;
-      pair.first = a->collider;
-      pair.second = b->collider;
-      pair.firstSerial = a->serial;
-      pair.secondSerial = b->serial;
-      pair.trigger = a->collider->isTrigger || b->collider->isTrigger;
-      pair.firstVelocity = StepStartVelocity(*a);
-      pair.secondVelocity = StepStartVelocity(*b);
-      now_.push_back(pair);
+      if (pair.lastTouch == kNoTouch) {
+        pair.firstTouch = index;
+      } else {
+        touches_[pair.lastTouch].next = index;
+      }
+      pair.lastTouch = index;
     }
   }
-  std::sort(touches_.begin(), touches_.end(),
-            [](const Touch& a, const Touch& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
-  // One pair per key (its points all describe the same two colliders), and its run of touches.
+  // Ordered by the two serials, so that notifications go out the same way on every run.
   std::sort(now_.begin(), now_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
-  now_.erase(std::unique(now_.begin(), now_.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
-             now_.end());
-  size_t touch = 0;
-  for (Pair& pair : now_) {
-    pair.firstTouch = touch;
-    while (touch < touches_.size() && touches_[touch].key == pair.key) ++touch;
-    pair.touchCount = touch - pair.firstTouch;
-  }
 }
 
 void BulletContactTracker::Update(btDispatcher& dispatcher, const Resolver& resolve, const LiveTest& isLive) {
@@ -103,7 +113,14 @@ void BulletContactTracker::Update(btDispatcher& dispatcher, const Resolver& reso
     }
   }
   // Handlers may switch colliders off, which edits touching_; the lists above are settled first.
-  for (const Pair& pair : exits_) Deliver(pair, kExit, isLive);
+  for (Pair& pair : exits_) {
+    // A body may have left since the step before; an ending pair asks its colliders afresh.
+    if (isLive(pair.first, pair.firstSerial) && isLive(pair.second, pair.secondSerial)) {
+      pair.firstBody = pair.first->attachedRigidbody();
+      pair.secondBody = pair.second->attachedRigidbody();
+    }
+    Deliver(pair, kExit, isLive);
+  }
   // A pair forgotten meanwhile has a dead side, which Deliver skips.
   for (const Pair& pair : now_) Deliver(pair, pair.stays ? kStay : kEnter, isLive);
   touching_.clear();
@@ -125,7 +142,9 @@ void BulletContactTracker::Deliver(const Pair& pair, Phase phase, const LiveTest
     for (int side = 0; side < 2 && live(); ++side) {
       Collider& self = side == 0 ? *pair.first : *pair.second;
       Collider& other = side == 0 ? *pair.second : *pair.first;
-      ForEachListeningComponent(self, [&](Component& c) {
+      Rigidbody* selfBody = side == 0 ? pair.firstBody : pair.secondBody;
+      auto hook = phase == kEnter ? Component::kIdleTriggerEnter : Component::kIdleTriggerExit;
+      ForEachListeningComponent(self, selfBody, hook, [&](Component& c) {
         if (!live()) return;
         phase == kEnter ? c.OnTriggerEnter(other) : c.OnTriggerExit(other);
       });
@@ -135,15 +154,16 @@ void BulletContactTracker::Deliver(const Pair& pair, Phase phase, const LiveTest
   for (int side = 0; side < 2 && live(); ++side) {
     Collider& self = side == 0 ? *pair.first : *pair.second;
     Collider& other = side == 0 ? *pair.second : *pair.first;
+    Rigidbody* selfBody = side == 0 ? pair.firstBody : pair.secondBody;
     Collision& collision = collision_;
     collision.collider = &other;
-    collision.rigidbody = other.attachedRigidbody();
+    collision.rigidbody = side == 0 ? pair.secondBody : pair.firstBody;
     collision.gameObject = collision.rigidbody ? &collision.rigidbody->gameObject() : &other.gameObject();
     collision.contacts.clear();
     collision.impulse = Vector3::zero();
     collision.relativeVelocity = Vector3::zero();
     if (phase != kExit) {
-      for (size_t i = pair.firstTouch; i < pair.firstTouch + pair.touchCount; ++i) {
+      for (size_t i = pair.firstTouch; i != kNoTouch; i = touches_[i].next) {
         const Touch& t = touches_[i];
         Vector3 normal = side == 0 ? t.normalTowardsFirst : -t.normalTowardsFirst;
         Vector3 point = side == 0 ? t.pointOnSecond : t.pointOnFirst;
@@ -153,7 +173,10 @@ void BulletContactTracker::Deliver(const Pair& pair, Phase phase, const LiveTest
       collision.relativeVelocity =
           side == 0 ? pair.secondVelocity - pair.firstVelocity : pair.firstVelocity - pair.secondVelocity;
     }
-    ForEachListeningComponent(self, [&](Component& c) {
+    auto hook = phase == kEnter  ? Component::kIdleCollisionEnter
+                : phase == kStay ? Component::kIdleCollisionStay
+                                 : Component::kIdleCollisionExit;
+    ForEachListeningComponent(self, selfBody, hook, [&](Component& c) {
       if (!live()) return;
       if (phase == kEnter) c.OnCollisionEnter(collision);
       if (phase == kStay) c.OnCollisionStay(collision);

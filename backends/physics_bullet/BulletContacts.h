@@ -24,9 +24,9 @@ class BulletContactTracker {
 
  private:
   using Key = std::pair<uint64_t, uint64_t>;
+  static constexpr size_t kNoTouch = static_cast<size_t>(-1);
   struct Touch {
-    Key key;
-    size_t order = 0;  // Bullet's order, kept within a pair
+    size_t next = kNoTouch;  // the pair's next touch, in Bullet's order
     Vector3 pointOnFirst, pointOnSecond;
     Vector3 normalTowardsFirst;
     float separation = 0;
@@ -36,11 +36,13 @@ class BulletContactTracker {
     Key key;
     Collider* first = nullptr;  // lower serial
     Collider* second = nullptr;
+    Rigidbody* firstBody = nullptr;  // the colliders' rigid bodies, if any
+    Rigidbody* secondBody = nullptr;
     uint64_t firstSerial = 0, secondSerial = 0;
     bool trigger = false;
-    bool stays = false;                     // touched in the step before as well
-    Vector3 firstVelocity, secondVelocity;  // of their bodies as the step began
-    size_t firstTouch = 0, touchCount = 0;  // in touches_
+    bool stays = false;                                  // touched in the step before as well
+    Vector3 firstVelocity, secondVelocity;               // of their bodies as the step began
+    size_t firstTouch = kNoTouch, lastTouch = kNoTouch;  // in touches_
   };
   enum Phase { kEnter, kStay, kExit };
 
@@ -48,9 +50,10 @@ class BulletContactTracker {
   void Collect(btDispatcher& dispatcher, const Resolver& resolve);
   void Deliver(const Pair& pair, Phase phase, const LiveTest& isLive);
   template <class Call>
-  void ForEachListeningComponent(const Collider& collider, Call call);
+  void ForEachListeningComponent(const Collider& collider, Rigidbody* body, Component::IdleHook hook, Call call);
+  Pair& PairFor(BulletColliderEntry& a, BulletColliderEntry& b);
 
-  std::vector<Touch> touches_;  // this step's, sorted by pair
+  std::vector<Touch> touches_;  // this step's
   std::vector<Pair> now_;       // this step's pairs, sorted by key
   std::vector<Pair> touching_;  // the pairs of the step before, sorted by key
   std::vector<Pair> exits_;

@@ -198,6 +198,7 @@ void BulletPhysicsWorld::NoteTriggerFlagChanges() {
 void BulletPhysicsWorld::ResolvePlacements() {
   for (BulletColliderEntry* entry : colliderOrder_) {
     Rigidbody* rigidbody = entry->collider->attachedRigidbody();
+    entry->attached = rigidbody;
     auto found = rigidbody ? bodies_.find(rigidbody) : bodies_.end();
     BulletBodyEntry* owner = found == bodies_.end() ? nullptr : found->second.get();
     bool solidChild = owner != nullptr && !entry->collider->isTrigger;

@@ -576,7 +576,7 @@ void Engine::RunFixedSteps() {
   }
 }
 
-void Engine::RunUpdates(void (Component::*step)(), uint8_t idleHook) {
+void Engine::RunUpdates(void (Component::*step)(), Component::IdleHook idleHook) {
   // Only enabled components of active objects take part, in creation order, leaving out those whose
   // step turned out to be the empty default. The pass walks a copy (kept on one reusable stack):
   // components added during it have not started and are skipped; removals wait for frame end.
@@ -585,7 +585,7 @@ void Engine::RunUpdates(void (Component::*step)(), uint8_t idleHook) {
   const size_t end = passWalk_.size();
   for (size_t i = base; i < end; ++i) {
     Component* c = passWalk_[i];
-    if ((c->idleHooks_ & idleHook) != 0) continue;
+    if (c->isIdle(idleHook)) continue;
     if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*step)();
   }
   passWalk_.resize(base);
