@@ -28,7 +28,7 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   engine.SetService<AudioBackend>(audio ? std::move(audio) : MakeNullAudioBackend());
   // Physics and navigation run the same with or without a window.
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
-  engine.SetService<NavigationService>(MakeDetourNavigation());
+  engine.SetService<NavigationService>(MakeDetourNavigation(options.navigationCache));
   // Configuration documents and their pictures: real downloads (headless too) and their parser.
   engine.SetService<HttpDownloader>(MakeCurlHttpDownloader());
   engine.SetService<XmlParser>(MakePugiXmlParser());

@@ -90,7 +90,7 @@ int Main(int argc, char** argv) {
     Log::Info("data directory " + dataDir.string());
     bool windowed = !cl.headless && HasDisplay();
     if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
-    InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
+    InstallEngineServices(engine, ServiceOptions{.windowed = windowed, .navigationCache = dataDir / "navmesh"});
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
     // Scripts switch the bot with `autoplay on|off`; --autoplay has it play from the start.

@@ -621,6 +621,7 @@ class Engine {
   std::vector<Component*> running_;  // enabled, on an active object, by id (creation order)
   std::vector<Component*> passWalk_;
   std::vector<Component*> startPending_;
+  std::vector<Component*> startWalk_;
   std::vector<Object*> constructionObjects_;
   int constructionDepth_ = 0;
   std::vector<Object*> destroyQueue_;

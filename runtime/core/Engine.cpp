@@ -549,9 +549,12 @@ void Engine::RunFrame(float realSeconds) {
 }
 
 void Engine::RunStartSteps() {
-  // Start steps may create components that need starting too; they wait for the next pass.
-  std::vector<Component*> pending;
+  // Start steps may create components that need starting too; they wait for the next pass. The two
+  // lists trade places, keeping what they hold in store.
+  if (startPending_.empty()) return;
+  std::vector<Component*>& pending = startWalk_;
   pending.swap(startPending_);
+  startPending_.clear();
   for (Component* c : pending) {
     if (c->started_ || c->destroyed_) continue;
     if (!c->isActiveAndEnabled()) {
