@@ -6,7 +6,7 @@
 //
 // Scenes: the bot playing level 1 with six enemies, the bot playing level 20 (six enemies), the
 // 20-tank test arena with 100 rays a step, all twenty levels played to their end by the bot (the
-// whole game headless, navigation bakes included), and level 20 with fewer and more enemies to show
+// whole game headless), and level 20 with fewer and more enemies to show
 // how the game's share grows per enemy.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
@@ -502,10 +502,24 @@ void Quiet() {
   Log::SetEcho(false);
 }
 
+// The navigation meshes are kept between battles as the game keeps them in its data directory.
+const std::filesystem::path& NavigationCache() {
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("treadfire-overhead-navmesh-" + std::to_string(getpid()));
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
+}
+
 void InstallServices(Engine& engine) {
   engine.SetPrefs(MakeMemoryPrefsStore());
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
-  engine.SetService<NavigationService>(MakeDetourNavigation());
+  engine.SetService<NavigationService>(MakeDetourNavigation(NavigationCache()));
 }
 
 // The battle up to where the player takes over (help pages clicked away), the bot in the seat.
@@ -658,9 +672,17 @@ void BM_Arena20Tanks(benchmark::State& state) {
 BENCHMARK(BM_Arena20Tanks)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The whole game headless: each of the twenty levels from the end of its help pages until it ends
-// (or is given up), every frame timed, the navigation bakes included; each level's physics then
-// replayed bare.
+// (or is given up), every frame timed, the navigation meshes read back from where they are kept;
+// each level's physics then replayed bare.
 void BM_TwentyLevelsByTheBot(benchmark::State& state) {
+  // As from the second play on: every level's mesh already kept (the first play bakes each once).
+  for (int level = 1; level <= 20; ++level) {
+    std::unique_ptr<Battle> battle = StartLevel(level, nullptr);
+    if (!battle || !NavMesh::Bake()) {
+      state.SkipWithError("the level's navigation mesh did not bake");
+      return;
+    }
+  }
   Totals totals;
   int ended = 0;
   for (auto _ : state) {
