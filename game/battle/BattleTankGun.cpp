@@ -30,9 +30,7 @@ void BattleTankGun::FindXpSource() {
 mrk_XP* BattleTankGun::XpSource() {
   // The award component goes with its tank; once that tank is gone, any enemy's award stands in.
   if (!xp && hadXpSource_) {
-    if (Engine* engine = Engine::TryCurrent()) {
-      if (auto* award = engine->FindObjectOfType<mrk_XP>()) xp = award;
-    }
+    if (auto* award = gameObject().engine().FindObjectOfType<mrk_XP>()) xp = award;
   }
   return xp.get();
 }

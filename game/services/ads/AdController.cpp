@@ -9,7 +9,7 @@ AdController* AdController::instance = nullptr;
 void AdController::Awake() { instance = this; }
 
 AdNetworks& AdController::Networks() {
-  Engine& engine = Engine::Current();
+  Engine& engine = gameObject().engine();
   if (AdNetworks* networks = engine.Service<AdNetworks>()) return *networks;
   Log::Warning("------- no ad networks in this run: no ad will show");
   return engine.SetService<AdNetworks>(std::make_unique<NullAdNetworks>());
@@ -32,7 +32,7 @@ void AdController::Start() {
 
 void AdController::OnDestroy() {
   // Queued events of a gone adapter are dropped by the networks once the listeners are cleared.
-  if (AdNetworks* networks = Engine::Current().Service<AdNetworks>()) {
+  if (AdNetworks* networks = gameObject().engine().Service<AdNetworks>()) {
     networks->ironSource().SetListener(nullptr);
     networks->admob().RewardBasedVideo().SetListener(nullptr);
   }
@@ -69,12 +69,12 @@ void AdController::LoadIronSourceInterstitial() {
 }
 
 bool AdController::IsIronSourceInterstitialAvailable() const {
-  AdNetworks* networks = Engine::Current().Service<AdNetworks>();
+  AdNetworks* networks = gameObject().engine().Service<AdNetworks>();
   return networks != nullptr && networks->ironSource().isInterstitialReady();
 }
 
 bool AdController::IsIronSourceRewardVideoAvailable() const {
-  AdNetworks* networks = Engine::Current().Service<AdNetworks>();
+  AdNetworks* networks = gameObject().engine().Service<AdNetworks>();
   return networks != nullptr && networks->ironSource().isRewardedVideoAvailable();
 }
 
