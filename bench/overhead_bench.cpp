@@ -38,9 +38,9 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
-#include "runtime/arena/TestArena.h"
-#include "runtime/arena/TestTank.h"
 #include "runtime/scenario/ScenarioRunner.h"
+#include "support/TestArena.h"
+#include "support/TestTank.h"
 
 namespace tf {
 namespace {

@@ -34,7 +34,8 @@ bool ParseCoins(const std::string& text, int32_t& out) {
 
 AdsTuning AdsTuning::Load() {
   auto text = LoadSettings(kResourcePath, "ads");
-  return text ? Parse(*text, kResourcePath) : AdsTuning{};
+  // Without the file the defaults hold, with this run's overrides over them.
+  return Parse(text.value_or(""), kResourcePath);
 }
 
 AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {

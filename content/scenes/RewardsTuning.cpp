@@ -32,7 +32,8 @@ bool ParseReminder(const std::string& value, RewardsTuning::Reminder& out) {
 
 RewardsTuning RewardsTuning::Load() {
   auto text = LoadSettings(kResourcePath, "rewards");
-  return text ? Parse(*text, kResourcePath) : RewardsTuning{};
+  // Without the file the defaults hold, with this run's overrides over them.
+  return Parse(text.value_or(""), kResourcePath);
 }
 
 RewardsTuning RewardsTuning::Parse(const std::string& text, const std::string& source) {

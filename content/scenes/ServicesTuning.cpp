@@ -7,7 +7,8 @@ namespace tf {
 
 ServicesTuning ServicesTuning::Load() {
   auto text = LoadSettings(kResourcePath, "services");
-  return text ? Parse(*text, kResourcePath) : ServicesTuning{};
+  // Without the file the defaults hold, with this run's overrides over them.
+  return Parse(text.value_or(""), kResourcePath);
 }
 
 ServicesTuning ServicesTuning::Parse(const std::string& text, const std::string& source) {

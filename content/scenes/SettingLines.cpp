@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "content/scenes/SettingOverrides.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 
@@ -22,6 +23,10 @@ bool ParseWholeNumber(const std::string& text, int32_t& out) {
 }
 
 void WarnSetting(const std::string& source, const SettingLine& line, const std::string& what) {
+  if (!line.origin.empty()) {
+    Log::Warning(line.origin + ": " + what + "; the override is ignored");
+    return;
+  }
   Log::Warning(source + ":" + std::to_string(line.number) + ": " + what + "; the default is kept");
 }
 
@@ -43,6 +48,7 @@ void ForEachSetting(const std::string& text, const std::string& source,
     line.value = TrimSetting(trimmed.substr(equals + 1));
     use(line);
   }
+  for (const SettingLine& override : SettingOverrides::For(source)) use(override);
 }
 
 std::optional<std::string> LoadSettings(const char* path, const std::string& what) {

@@ -13,10 +13,12 @@ namespace tf {
 struct SettingLine {
   std::string name;
   std::string value;
-  int number = 0;  // 1-based line number, for the warnings
+  int number = 0;      // 1-based line number, for the warnings
+  std::string origin;  // where an override was given (the settings file's line, --set); empty for the file's own
 };
 
-// Calls `use` for every setting of `text`; a line that is not "name = value" gets a warning.
+// Calls `use` for every setting of `text`, then for each override given for `source` this run
+// (SettingOverrides); a line that is not "name = value" gets a warning.
 void ForEachSetting(const std::string& text, const std::string& source,
                     const std::function<void(const SettingLine&)>& use);
 

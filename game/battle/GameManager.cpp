@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/GameClassState.h"
+#include "game/Tags.h"
 #include "game/battle/Hud.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/PlayerController.h"
@@ -12,14 +14,15 @@
 #include "game/startup/Loading.h"
 #include "game/state/GameData.h"
 #include "platform/audio.h"
+#include "platform/random.h"
 #include "platform/tank_controller.h"
 #include "platform/vehicle_controller.h"
 
 namespace tf {
 
-GameManager* GameManager::instance = nullptr;
-int32_t GameManager::killCount = 0;
-int32_t GameManager::levelScore = 0;
+GameManager* GameManager::instance = ClassWide(instance);
+int32_t GameManager::killCount = ClassWide(killCount);
+int32_t GameManager::levelScore = ClassWide(levelScore);
 
 namespace {
 
@@ -42,11 +45,6 @@ Object* Numbered(const std::vector<Ref<Object>>& list, int number, const char* w
 
 }  // namespace
 
-void GameManager::ResetClassState() {
-  killCount = 0;
-  levelScore = 0;
-}
-
 void GameManager::Awake() { instance = this; }
 
 void GameManager::OnDestroy() {
@@ -59,9 +57,7 @@ PlayerController* GameManager::Player() const {
   return playerCar ? playerCar->GetComponent<PlayerController>() : nullptr;
 }
 
-int32_t GameManager::RandomRange(int32_t low, int32_t high) {
-  return std::uniform_int_distribution<int32_t>(low, high)(random_);
-}
+int32_t GameManager::RandomRange(int32_t low, int32_t high) { return Random::Range(low, high); }
 
 void GameManager::Start() {
   hasShownPreLf = false;
@@ -74,7 +70,7 @@ void GameManager::Start() {
   PutChosenTankAndLevelInPlay();
   SetTheme();
   isLevelFailed = isLevelComplete = false;
-  playerCar = gameObject().engine().FindWithTag("PlayerCar");
+  playerCar = gameObject().engine().FindWithTag(tags::kPlayerCar);
   killCount = 0;
   levelScore = 0;
   CheckTarget();

@@ -5,7 +5,6 @@
 // and decides how the level ends (complete or failed, each shown once).
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "platform/camera.h"
@@ -63,8 +62,6 @@ class GameManager : public Component {
   static GameManager* instance;
   static int32_t killCount;
   static int32_t levelScore;
-  // Back to the program-start values (a fresh process, for tests).
-  static void ResetClassState();
 
   void Awake() override;
   void Start() override;
@@ -116,8 +113,6 @@ class GameManager : public Component {
   void ShowControls(bool shown);
   void ShowFailedPage();
   Routine RankingSequence();
-
-  std::mt19937 random_{std::random_device{}()};
 };
 
 template <class Roll>

@@ -1,5 +1,6 @@
 #include "game/services/crosspromo/MenuAdPage.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/PromoLinks.h"
 #include "game/startup/PageSlideIn.h"
@@ -7,7 +8,7 @@
 
 namespace tf {
 
-MenuAdPage* MenuAdPage::instance = nullptr;
+MenuAdPage* MenuAdPage::instance = ClassWide(instance);
 
 void MenuAdPage::Awake() {
   instance = this;
@@ -37,7 +38,7 @@ void MenuAdPage::showMenuAd() {
 void MenuAdPage::MenuAdClick() {
   std::string link = AdManager::instance != nullptr ? AdManager::instance->MenuAdLinkTo : "";
   Log::Info("------- menu ad link " + link);
-  PromoLinks::OpenWebLink(link, "menu ad link");
+  PromoLinks::OpenLink(link, "menu ad link");
   Close();
 }
 

@@ -1,5 +1,6 @@
 #include "game/services/crosspromo/WebViewController.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/PromoLinks.h"
 #include "platform/device.h"
@@ -7,7 +8,7 @@
 
 namespace tf {
 
-WebViewController* WebViewController::instance = nullptr;
+WebViewController* WebViewController::instance = ClassWide(instance);
 
 WebViewActivity* WebViewController::Activity() {
   WebViewActivity* activity = Engine::Current().Service<WebViewActivity>();
@@ -100,8 +101,8 @@ void WebViewController::BackPressedAction() {
 }
 
 bool WebViewController::FBShare(const std::string& link) {
-  if (!PromoLinks::IsWebLink(link)) {
-    Log::Warning("------- share link is not a web address; nothing is shared");
+  if (!PromoLinks::IsOpenableLink(link)) {
+    Log::Warning("------- share link has no scheme, or is a file, script or data link; nothing is shared");
     return false;
   }
   WebViewActivity* activity = Activity();
