@@ -366,7 +366,7 @@ class Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -577,6 +577,7 @@ class Engine {
   // Keeps the list of enabled components on active objects that the per-step passes walk.
   void NoteRunning(Component& component, bool running);
   void OnActiveChanged(Object& object);
+  void Retag(Object& object, std::string tag);
   void RequestDestroy(Object& object, float delay);
   void RequestDestroy(Component& component);
   void Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate);
@@ -675,6 +676,9 @@ class Engine {
   static bool Findable(const Component& component, bool includeInactive);
   void JoinTypeLists(Component& component);
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by ServiceSlot<TypeListTag<T>>()
+  // The objects of each tag, in creation order, so that a tag look-up reads only its own.
+  std::unordered_map<std::string, std::vector<Object*>> tagged_;
+  void Tagged(Object& object, bool listed);
   std::vector<std::type_index> serviceOrder_;
   std::vector<std::pair<std::type_index, EngineSystem*>> systems_;
   std::vector<std::shared_ptr<void>> retiredServices_;  // removed this frame, freed at its end

@@ -120,7 +120,23 @@ Object& Engine::CreateObject(const std::string& name, Transform* parent) {
     constructionObjects_.push_back(&ref);
   }
   objects_.push_back(std::move(object));
+  Tagged(ref, true);
   return ref;
+}
+
+void Engine::Tagged(Object& object, bool listed) {
+  std::vector<Object*>& list = tagged_[object.tag_];
+  auto at =
+      std::lower_bound(list.begin(), list.end(), object.id_, [](const Object* o, uint64_t id) { return o->id_ < id; });
+  bool there = at != list.end() && *at == &object;
+  if (listed && !there) list.insert(at, &object);
+  if (!listed && there) list.erase(at);
+}
+
+void Engine::Retag(Object& object, std::string tag) {
+  Tagged(object, false);
+  object.tag_ = std::move(tag);
+  Tagged(object, true);
 }
 
 void Engine::RegisterComponent(Component& component) {
@@ -232,16 +248,20 @@ Object* Engine::FindObject(const std::string& name, bool includeInactive) const 
 }
 
 Object* Engine::FindWithTag(const std::string& tag) const {
-  for (const auto& object : objects_) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_ && object->tag_ == tag) return object.get();
+  auto list = tagged_.find(tag);
+  if (list == tagged_.end()) return nullptr;
+  for (Object* object : list->second) {
+    if (!object->destroyRequested_ && object->activeInHierarchy_) return object;
   }
   return nullptr;
 }
 
 std::vector<Object*> Engine::FindObjectsWithTag(const std::string& tag) const {
   std::vector<Object*> found;
-  for (const auto& object : objects_) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_ && object->tag_ == tag) found.push_back(object.get());
+  auto list = tagged_.find(tag);
+  if (list == tagged_.end()) return found;
+  for (Object* object : list->second) {
+    if (!object->destroyRequested_ && object->activeInHierarchy_) found.push_back(object);
   }
   return found;
 }
@@ -328,6 +348,7 @@ void Engine::DestroyBatch(std::vector<Object*> roots, std::vector<Component*> lo
   auto isDoomed = [&doomedSet](Object* o) { return doomedSet.count(o) > 0; };
   constructionObjects_.erase(std::remove_if(constructionObjects_.begin(), constructionObjects_.end(), isDoomed),
                              constructionObjects_.end());
+  for (Object* object : doomed) Tagged(*object, false);
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& o) { return isDoomed(o.get()); }),
                  objects_.end());
 }

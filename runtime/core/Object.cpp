@@ -11,6 +11,10 @@ Object& Object::Create(const std::string& name, Transform* parent) {
   return Engine::Current().CreateObject(name, parent);
 }
 
+void Object::SetTag(std::string tag) {
+  if (tag != tag_) engine_->Retag(*this, std::move(tag));
+}
+
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -1,6 +1,8 @@
 // Type and service look-ups read lists kept as components and services come and go; they must
 // answer as a scan of the scene would.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "support/EngineFixture.h"
 
@@ -37,6 +39,32 @@ TEST_F(LookupsTest, TypeLookupsFollowScanOrderAsComponentsComeAndGo) {
   EXPECT_EQ(numbers(true), (std::vector<int>{1, 3}));
   EXPECT_EQ(engine().FindObjectOfType<SpecialMarker>(), nullptr);
   EXPECT_EQ(engine().FindObjectOfType<SpecialMarker>(true)->number, 3);
+}
+
+TEST_F(LookupsTest, TagLookupsFollowRetaggingSwitchingOffAndRemoval) {
+  Object& a = engine().CreateObject("a");
+  Object& b = engine().CreateObject("b");
+  Object& c = engine().CreateObject("c");
+  c.SetTag("Enemy");
+  a.SetTag("Enemy");
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (Object* o : engine().FindObjectsWithTag("Enemy")) found.push_back(o->name());
+    return found;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "c"})) << "creation order, not tagging order";
+  EXPECT_EQ(engine().FindWithTag("Enemy"), &a);
+  EXPECT_EQ(engine().FindWithTag("Untagged"), &b);
+  a.SetTag("Player");
+  EXPECT_EQ(engine().FindWithTag("Enemy"), &c);
+  EXPECT_EQ(engine().FindWithTag("Player"), &a);
+  c.SetActive(false);
+  EXPECT_EQ(engine().FindWithTag("Enemy"), nullptr);
+  c.SetActive(true);
+  Destroy(c);
+  engine().Step(1);
+  EXPECT_TRUE(names().empty());
+  EXPECT_EQ(engine().FindWithTag("NoSuchTag"), nullptr);
 }
 
 struct Clockwork {
