@@ -60,6 +60,8 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
       cl.help = true;
     } else if (arg == "--data-dir") {
       cl.dataDir = value("a directory");
+    } else if (arg == "--content-dir") {
+      cl.contentDir = value("a directory");
     } else if (arg == "--script") {
       cl.script = value("a scenario file");
     } else if (arg == "--screenshot") {
@@ -109,12 +111,14 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
 }
 
 const char* CommandLine::Usage() {
-  return "usage: treadfire [--headless] [--data-dir D] [--seconds S] [--script F] [--dump-prefs]\n"
-         "                 [--screenshot FILE.png] [--autoplay] [--set file.Name=value]...\n"
+  return "usage: treadfire [--headless] [--data-dir D] [--content-dir C] [--seconds S] [--script F]\n"
+         "                 [--dump-prefs] [--screenshot FILE.png] [--autoplay] [--set file.Name=value]...\n"
          "                 [--dev] [--services-log FILE] [--seed N] [--record F | --replay F]\n"
          "                 [--battle LEVEL:TANK]\n"
          "  --headless     run with no window at fixed 1/60 s frames, printing the log\n"
          "  --data-dir D   keep the saved state in D (default $XDG_DATA_HOME/treadfire)\n"
+         "  --content-dir C read the levels, tanks, tables and tuning from C\n"
+         "                 (default share/treadfire beside the installed binary)\n"
          "  --seconds S    game seconds to run without a script (default 30)\n"
          "  --script F     run the scenario script F (see docs/scenarios.md)\n"
          "  --dump-prefs   print every stored value at exit\n"

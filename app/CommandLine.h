@@ -1,5 +1,6 @@
 #pragma once
-// The game's command line: headless runs, scenario scripts, the data directory, screenshots, autoplay.
+// The game's command line: headless runs, scenario scripts, the data and content directories,
+// screenshots, autoplay.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@ namespace tf {
 struct CommandLine {
   bool headless = false;
   std::optional<std::string> dataDir;
+  std::optional<std::string> contentDir;  // else share/treadfire above the binary
   float seconds = 30;
   bool secondsGiven = false;
   std::optional<std::string> script;

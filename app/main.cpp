@@ -19,12 +19,14 @@
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "content/scenes/GameScenes.h"
-#include "content/scenes/SettingOverrides.h"
+#include "content/tuning/SettingOverrides.h"
 #include "platform/datetime.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/resources.h"
+#include "runtime/resources/ContentDirectory.h"
 #include "runtime/scenario/AutoplaySwitch.h"
 #include "runtime/scenario/ScenarioRunner.h"
 
@@ -127,6 +129,11 @@ int Main(int argc, char** argv) {
     }
     commands = std::move(parse.commands);
   }
+  ContentSearch content = FindContentDirectory(cl.contentDir, RunningExecutable());
+  if (!content.ok()) {
+    std::cerr << "treadfire: " << content.error << "\n";
+    return 2;
+  }
   std::optional<Recording> replay;
   if (cl.replay && !(replay = ReadRecording(cl))) return 2;
 
@@ -139,6 +146,8 @@ int Main(int argc, char** argv) {
       Log::Write(line.find("warning:") != std::string::npos ? LogLevel::Warning : LogLevel::Error, line);
     }));
     Log::Info("data directory " + dataDir.string());
+    Resources::SetRoot(*content.found);
+    Log::Info("content directory " + content.found->string());
     // Service settings for this run: the data directory's file first, the command line over it.
     SettingOverrides::LoadFile(dataDir / SettingOverrides::kFileName);
     for (const std::string& setting : cl.settings) SettingOverrides::Add(setting, "--set");

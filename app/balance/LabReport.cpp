@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "app/balance/LabPool.h"
-#include "game/frontend/GarageTanks.h"
+#include "content/tuning/TankRecords.h"
 #include "game/progression/RankTitles.h"
 #include "game/progression/XpTable.h"
 #include "game/state/GameData.h"
@@ -71,7 +71,7 @@ const LabCell* Find(const std::vector<LabCell>& cells, int32_t level, int32_t ta
   return nullptr;
 }
 
-std::string TankName(const std::vector<GarageTank>& garage, int32_t tank) {
+std::string TankName(const std::vector<TankRecord>& garage, int32_t tank) {
   std::string number = "tank " + std::to_string(tank);
   if (tank < 1 || tank > static_cast<int32_t>(garage.size())) return number;
   return number + " " + garage[static_cast<size_t>(tank - 1)].name;
@@ -79,7 +79,7 @@ std::string TankName(const std::vector<GarageTank>& garage, int32_t tank) {
 
 // Level rows, one column per tank, of a value of the cell (missing where `value` gives none).
 void WritePerLevel(const fs::path& file, const std::vector<LabCell>& cells, const Axes& axes,
-                   const std::vector<GarageTank>& garage, std::optional<double> (*value)(const LabCell&)) {
+                   const std::vector<TankRecord>& garage, std::optional<double> (*value)(const LabCell&)) {
   std::ofstream out(file);
   out << "level";
   for (int32_t tank : axes.tanks) out << "\t\"" << TankName(garage, tank) << "\"";
@@ -320,7 +320,7 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
   }
   std::vector<LabCell> cells = Cells(rows);
   Axes axes = AxesOf(cells);
-  std::vector<GarageTank> garage = GarageTanks::Load(GameData::totalCars);
+  std::vector<TankRecord> garage = TankRecords::Load();
 
   WriteWinRates(report / "winrate.dat", cells, axes);
   WritePerLevel(report / "time.dat", cells, axes, garage,

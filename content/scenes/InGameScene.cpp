@@ -59,12 +59,13 @@ void BuildInGameScene(Engine& engine) {
   BuildAudio(engine);
   match.Cam = &BuildCamera(engine);
   match.Explosionss = ExplosionTemplate();
-  for (int variant = 0; variant < 4; ++variant) match.aiCars.push_back(EnemyTankTemplate(variant));
+  const EnemyTuning enemies = EnemyTuning::Load();
+  for (int variant = 0; variant < 4; ++variant) match.aiCars.push_back(EnemyTankTemplate(variant, enemies));
 
   // Only the chosen tank and level set-up are built; the other entries stay empty, so a battle
   // carries one tank and one arena instead of fifteen and twenty.
   Object& tanks = engine.CreateObject("PlayerCars");
-  std::vector<TankModel> models = TankModels::Load();
+  std::vector<TankRecord> models = TankRecords::EveryNumber(TankRecords::Load(), TankRecords::kResourcePath);
   const size_t chosenTank = ChosenEntry(GameData::GetSelectedCar(), models.size());
   for (size_t i = 0; i < models.size(); ++i) {
     match.playerCars.push_back(
@@ -74,7 +75,8 @@ void BuildInGameScene(Engine& engine) {
   std::vector<LevelSetup> setups = LevelCatalogue::Load();
   const size_t chosenLevel = ChosenEntry(GameData::GetSelectedLevel(), setups.size());
   for (size_t i = 0; i < setups.size(); ++i) {
-    match.levels.push_back(i == chosenLevel ? &BuildLevelSetup(engine, setups[i], &levels.transform()) : nullptr);
+    match.levels.push_back(i == chosenLevel ? &BuildLevelSetup(engine, setups[i], enemies, &levels.transform())
+                                            : nullptr);
   }
   Object& themes = engine.CreateObject("Themes");
   for (int t = 1; t <= 4; ++t) match.themes.push_back(&BuildTheme(engine, t, &themes.transform()));

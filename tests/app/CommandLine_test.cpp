@@ -54,5 +54,15 @@ TEST(CommandLineTest, SetIsRepeatableAndKeepsTheOrderGivenAndTheOperatorFlagsTak
   EXPECT_EQ(ParseArgs({"--services-log"}).error, "--services-log needs a file name");
 }
 
+TEST(CommandLineTest, ContentDirTakesAFolder) {
+  EXPECT_FALSE(ParseArgs({"--headless"}).contentDir);
+  CommandLine cl = ParseArgs({"--content-dir", "/opt/tf/content", "--headless"});
+  EXPECT_TRUE(cl.error.empty()) << cl.error;
+  EXPECT_EQ(cl.contentDir, "/opt/tf/content");
+  EXPECT_TRUE(cl.headless);
+  EXPECT_EQ(ParseArgs({"--content-dir"}).error, "--content-dir needs a directory");
+  EXPECT_NE(std::string(CommandLine::Usage()).find("--content-dir"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tf

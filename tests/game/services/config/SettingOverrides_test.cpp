@@ -1,7 +1,7 @@
 // Service settings for one run: the data directory's settings file and --set go over the tuning
 // files, the last one given wins, and a bad override is logged where it was given and changes
 // nothing.
-#include "content/scenes/SettingOverrides.h"
+#include "content/tuning/SettingOverrides.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content/scenes/AdsTuning.h"
-#include "content/scenes/ServicesTuning.h"
+#include "content/tuning/AdsTuning.h"
+#include "content/tuning/ServicesTuning.h"
 #include "game/GameClassState.h"
 #include "platform/engine.h"
 

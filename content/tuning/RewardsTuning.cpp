@@ -1,8 +1,8 @@
-#include "content/scenes/RewardsTuning.h"
+#include "content/tuning/RewardsTuning.h"
 
 #include <map>
 
-#include "content/scenes/SettingLines.h"
+#include "content/tuning/SettingLines.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/notifications/NotificationController.h"
 #include "game/services/rewards/CallbacksController.h"

@@ -1,11 +1,11 @@
 // The level catalogue: every value is checked for sense, since a target of 0 would complete a level
 // at its first kill and an arena without spawn points could never send a replacement enemy.
-#include "game/battle/LevelCatalogue.h"
+#include "content/tuning/LevelCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/battle/DataLines.h"
+#include "content/tuning/DataLines.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 
@@ -46,12 +46,29 @@ int ReadCount(const DataLine& line, const std::string& key, int fallback, int lo
   return static_cast<int>(*value);
 }
 
+// Minutes and seconds of the clock: seconds below a minute, and never no time at all, which would
+// fail the level as it starts.
+void ReadTimeLimit(const DataLine& line, const std::string& source, LevelSetup& level) {
+  int minutes = ReadCount(line, "minutes", level.timeMinutes, 0, source);
+  int seconds = ReadCount(line, "seconds", level.timeSeconds, 0, source);
+  if (seconds >= 60 || minutes * 60 + seconds <= 0) {
+    Log::Warning(source + " level " + std::to_string(line.number) + ": time limit " + std::to_string(minutes) + ":" +
+                 std::to_string(seconds) + " is not a time, using " + std::to_string(level.timeMinutes) + ":" +
+                 std::to_string(level.timeSeconds));
+    return;
+  }
+  level.timeMinutes = minutes;
+  level.timeSeconds = seconds;
+}
+
 LevelSetup FromLine(const DataLine& line, const std::string& source) {
   LevelSetup level = LevelCatalogue::Fallback(line.number);
   level.levelScore = ReadCount(line, "score", level.levelScore, 0, source);
   level.enemyBlastTarget = ReadCount(line, "target", level.enemyBlastTarget, 1, source);
   level.captureFlagTargets = ReadCount(line, "flags", level.captureFlagTargets, 0, source);
   level.startingEnemies = std::min(ReadCount(line, "enemies", level.startingEnemies, 0, source), 12);
+  ReadTimeLimit(line, source, level);
+  level.startingRockets = ReadCount(line, "rockets", level.startingRockets, 0, source);
   if (auto size = ReadFloat(line, "size", source); size && *size >= 40 && *size <= 1000) level.arenaSize = *size;
   std::vector<Vector3> spawns = ReadPoints(line, "spawns", source);
   level.spawnPoints = spawns.empty() ? DefaultSpawnPoints(level.arenaSize) : spawns;

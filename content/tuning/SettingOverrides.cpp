@@ -1,4 +1,4 @@
-#include "content/scenes/SettingOverrides.h"
+#include "content/tuning/SettingOverrides.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "content/scenes/AdsTuning.h"
+#include "content/tuning/AdsTuning.h"
 
 #include <cmath>
 #include <map>
 #include <sstream>
 
-#include "content/scenes/SettingLines.h"
+#include "content/tuning/SettingLines.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/ads/AdManager.h"
 #include "platform/engine.h"
@@ -27,6 +27,25 @@ bool ParseCoins(const std::string& text, int32_t& out) {
   int32_t value = 0;
   if (!ParseWholeNumber(text, value) || value < 0) return false;
   out = value;
+  return true;
+}
+
+// A rotation: network numbers separated by commas, each a known network or 0 for an empty slot;
+// an empty list would leave no network a turn.
+bool ParseRotation(const std::string& text, std::vector<int32_t>& out) {
+  std::vector<int32_t> networks;
+  std::istringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    int32_t network = 0;
+    if (!ParseWholeNumber(TrimSetting(item), network) || network < AdManager::kNoNetwork ||
+        network > AdManager::kVela) {
+      return false;
+    }
+    networks.push_back(network);
+  }
+  if (networks.empty()) return false;
+  out = std::move(networks);
   return true;
 }
 
@@ -55,6 +74,10 @@ AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {
       {"RateCoins", &tuning.RateCoins},
       {"ShareCoins", &tuning.ShareCoins},
   };
+  const std::map<std::string, std::vector<int32_t>*> rotations = {
+      {"RotationAdsList", &tuning.RotationAdsList},
+      {"RotationVideoAdsList", &tuning.RotationVideoAdsList},
+  };
   ForEachSetting(text, source, [&](const SettingLine& line) {
     if (auto delay = delays.find(line.name); delay != delays.end()) {
       if (!ParseSeconds(line.value, *delay->second))
@@ -62,6 +85,13 @@ AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {
     } else if (auto bonus = coins.find(line.name); bonus != coins.end()) {
       if (!ParseCoins(line.value, *bonus->second)) {
         WarnSetting(source, line, line.name + " is not a whole number of coins");
+      }
+    } else if (line.name == "AdDelay") {
+      if (!ParseCoins(line.value, tuning.AdDelay))
+        WarnSetting(source, line, "AdDelay is not a whole number of seconds");
+    } else if (auto rotation = rotations.find(line.name); rotation != rotations.end()) {
+      if (!ParseRotation(line.value, *rotation->second)) {
+        WarnSetting(source, line, line.name + " is not a list of network numbers 0 to 3");
       }
     } else if (auto id = ids.find(line.name); id != ids.end()) {
       *id->second = line.value;
@@ -78,6 +108,9 @@ void AdsTuning::ApplyTo(AdManager& ads) const {
   ads.PreLfAdDelay = PreLfAdDelay;
   ads.LsAdDelay = LsAdDelay;
   ads.PopUpDelayTime = PopUpDelayTime;
+  ads.AdDelay = AdDelay;
+  ads.RotationAdsList = RotationAdsList;
+  ads.RotationVideoAdsList = RotationVideoAdsList;
   if (!ShareUrl.empty()) ads.ShareUrl = ShareUrl;
   ads.RateCoins = RateCoins;
   ads.ShareCoins = ShareCoins;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tf {
 
@@ -17,6 +18,11 @@ struct AdsTuning {
   float PreLfAdDelay = 0.5f;
   float LsAdDelay = 0.5f;
   float PopUpDelayTime = 1.0f;
+  // Seconds between two interstitials, and the networks' turns (1 IronSource, 2 AdMob, 3 Vela, 0 an
+  // empty slot) for interstitials and videos, until the common document brings its own.
+  int32_t AdDelay = 90;
+  std::vector<int32_t> RotationAdsList{1, 2, 3};
+  std::vector<int32_t> RotationVideoAdsList{1, 2, 3};
   // The link that sharing posts, and the rating and sharing pop-ups' bonuses and texts, until the
   // common document brings its own.
   std::string ShareUrl;

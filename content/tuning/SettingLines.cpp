@@ -1,9 +1,9 @@
-#include "content/scenes/SettingLines.h"
+#include "content/tuning/SettingLines.h"
 
 #include <charconv>
 #include <sstream>
 
-#include "content/scenes/SettingOverrides.h"
+#include "content/tuning/SettingOverrides.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// Reading the battle's tuning files: one record per line, "kind number key=value key=value ...",
-// blank lines and lines starting with '#' skipped. Lists inside a value are separated by ';' and
-// the numbers of one entry by ','.
+// The record format of the tuning files (levels, tanks, enemies): one record per line, "kind
+// number key=value key=value ...", blank lines and lines starting with '#' skipped. Lists inside a
+// value are separated by ';' and the numbers of one entry by ','.
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "content/scenes/ServicesTuning.h"
+#include "content/tuning/ServicesTuning.h"
 
-#include "content/scenes/SettingLines.h"
+#include "content/tuning/SettingLines.h"
 #include "platform/engine.h"
 
 namespace tf {

@@ -1,8 +1,9 @@
 #pragma once
 // The twenty levels' set-ups as the tuning file "levels" gives them: coins, kill and flag targets,
-// the arena's size and blocks, the enemies' spawn points and how many enemies start, the markers
-// rocket crates drop in at, the shield crates and the wait between a rocket pickup and the next crate. A level the
-// file lacks, or gives badly, falls back to a plain set-up (logged), so every level can be played.
+// the time limit and starting rockets, the arena's size and blocks, the enemies' spawn points and
+// how many enemies start, the markers rocket crates drop in at, the shield crates and the wait
+// between a rocket pickup and the next crate. A level the file lacks, or gives badly, falls back to
+// a plain set-up (logged), so every level can be played.
 
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct LevelSetup {
   int enemyBlastTarget = 3;
   int captureFlagTargets = 0;
   int startingEnemies = 3;
+  int timeMinutes = 2;  // the time limit, minutes and seconds
+  int timeSeconds = 0;
+  int startingRockets = 5;
   float arenaSize = 120;
   std::vector<Vector3> spawnPoints;  // on the ground (y = 0)
   std::vector<ArenaBlock> blocks;

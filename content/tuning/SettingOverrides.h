@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/SettingLines.h"
+#include "content/tuning/SettingLines.h"
 
 namespace tf {
 

@@ -1,5 +1,5 @@
-// The tuning-file reader shared by the level and tank catalogues.
-#include "game/battle/DataLines.h"
+// The record reader shared by the level, tank and enemy tuning.
+#include "content/tuning/DataLines.h"
 
 #include <charconv>
 #include <sstream>
