@@ -45,13 +45,6 @@ bool ReadCoins(DocumentReading& doc, const std::string& attribute, int32_t& targ
   return true;
 }
 
-// The pictures downloaded for the run; null (after a log line) when the download failed or the
-// bytes are not a picture.
-std::shared_ptr<Picture> PictureFrom(const HttpDownload& download) {
-  if (!download.succeeded()) return nullptr;
-  return Picture::Decode(download.data, download.url);
-}
-
 }  // namespace
 
 XMLReader* XMLReader::instance = nullptr;
@@ -201,7 +194,12 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
     co_await Http::Completion(download);
     // A failed or undecodable picture leaves its entry empty (the reason is in the log); the rest
     // of the chain goes on, and a later entry with the same address tries it again.
-    picture = PictureFrom(*download);
+    if (download->succeeded()) {
+      // Decoded on the picture worker, never in a frame; refused from its header when too large.
+      std::shared_ptr<PictureDecode> decode = Pictures::DecodeLater(std::move(download->data), download->url);
+      co_await Pictures::Decoded(decode);
+      picture = decode->picture;
+    }
   }
   AdManager* ads = AdManager::instance;
   if (ads == nullptr || static_cast<size_t>(Index) >= ads->MgImgList.size()) co_return;
@@ -274,7 +272,9 @@ Routine XMLReader::LoadMenuAd() {
     Log::Warning("menuAd not loaded=" + download->error);
     co_return;
   }
-  std::shared_ptr<Picture> picture = Picture::Decode(download->data, download->url);
+  std::shared_ptr<PictureDecode> decode = Pictures::DecodeLater(std::move(download->data), download->url);
+  co_await Pictures::Decoded(decode);
+  std::shared_ptr<Picture> picture = decode->picture;
   if (picture == nullptr) {
     Log::Warning("menuAd not loaded=not a picture");
     co_return;

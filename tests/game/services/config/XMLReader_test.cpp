@@ -103,11 +103,12 @@ class XMLReaderTest : public testing::EngineFixture {
     engine().EndConstruction();
   }
 
-  // Runs frames, each after the transfers started so far have finished, so that every download
-  // and every picture of a chain is handed over within a fixed number of frames.
+  // Runs frames, each after the transfers and picture decodes started so far have finished, so
+  // that every download and every picture of a chain is handed over within a fixed number of frames.
   void Settle(int frames = 20) {
     for (int i = 0; i < frames; i++) {
       ASSERT_TRUE(curl_->WaitForTransfers(10s));
+      ASSERT_TRUE(Pictures::WaitForDecodes(10s));
       engine().Step();
     }
   }
