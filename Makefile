@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
 
-.PHONY: deps build run test unit-asan bench clean format
+.PHONY: deps build run test unit-asan soak fuzz bench clean format
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,13 @@ unit-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
+# The store crash test at length: 1,000 SIGKILLs of the headless game mid-session (`make test`
+# runs 100 of them). SEED=n repeats a run.
+SOAK_KILLS ?= 1000
+soak: build
+	@$(BUILD)/tests/store_crash_driver --bin $(BUILD)/app/treadfire --work $(BUILD)/soak --kills $(SOAK_KILLS) \
+	  $(if $(SEED),--seed $(SEED),)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
