@@ -35,6 +35,22 @@ soak: build
 	@$(BUILD)/tests/store_crash_driver --bin $(BUILD)/app/treadfire --work $(BUILD)/soak --kills $(SOAK_KILLS) \
 	  $(if $(SEED),--seed $(SEED),)
 
+# libFuzzer targets for every parser of outside input, built with clang in their own build dir and
+# run FUZZ_SECONDS each on the seeds in fuzz/corpus (new inputs are kept in build-fuzz/corpus).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= xml_document_fuzz picture_decode_fuzz scenario_parse_fuzz tuning_fuzz xp_tables_fuzz notification_fuzz
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DTF_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for target in $(FUZZ_TARGETS); do \
+	  name=$${target%_fuzz}; mkdir -p $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/findings; \
+	  echo "== $$target, $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
