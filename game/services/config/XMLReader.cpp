@@ -1,5 +1,7 @@
 #include "game/services/config/XMLReader.h"
 
+#include <string_view>
+
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/DocumentReading.h"
 #include "game/services/crosspromo/LCMoreGames.h"
@@ -49,6 +51,49 @@ bool ReadCoins(DocumentReading& doc, const std::string& attribute, int32_t& targ
 
 XMLReader* XMLReader::instance = nullptr;
 
+size_t XMLReader::RepairUtf8(std::string& text) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string out;
+  size_t replaced = 0;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+    }
+    // The longest start of a valid sequence is replaced as one, as Unicode recommends.
+    size_t valid = length == 0 ? 0 : 1;
+    while (valid > 0 && valid < length && i + valid < text.size()) {
+      const unsigned char next = byte(i + valid);
+      const bool ok = valid == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
+      if (!ok) break;
+      ++valid;
+    }
+    if (length > 0 && valid == length) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      out += kReplacement;
+      ++replaced;
+      i += valid > 0 ? valid : 1;
+    }
+  }
+  if (replaced > 0) text = std::move(out);
+  return replaced;
+}
+
 void XMLReader::Awake() { instance = this; }
 
 void XMLReader::OnDestroy() {
@@ -80,8 +125,13 @@ Routine XMLReader::FetchDocument(std::string AdManager::*url, const char* rootNa
     Log::Error("---------- error DoSomething");
     co_return;
   }
+  std::string text = download->text();
+  if (size_t repaired = RepairUtf8(text); repaired > 0) {
+    Log::Warning("---------- " + download->url + ": " + std::to_string(repaired) +
+                 " byte sequences that are not UTF-8 were replaced");
+  }
   XmlDocument document;
-  if (!document.LoadXml(download->text())) {
+  if (!document.LoadXml(text)) {
     Log::Error("----------------Error loading :\n" + document.error());
     if (startPushWhenUnparsed) StartPushService();
     co_return;

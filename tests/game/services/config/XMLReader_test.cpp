@@ -460,5 +460,15 @@ TEST_F(XMLReaderTest, FewerLinksThanPicturesStopsTheChainAtTheLastLink) {
   EXPECT_FALSE(Log::Contains("more-games pictures ready"));
 }
 
+// Bytes that are not UTF-8 (a document saved as Latin-1) never reach the pop-up texts.
+TEST_F(XMLReaderTest, TextThatIsNotUtf8IsRepairedBeforeItIsRead) {
+  ServeCommon(With(FullCommon(), "Desc", "RateDesc=\"Caf\xE9 coins\" ShareDesc=\"Tell your friends\""));
+  Launch();
+  Settle();
+  EXPECT_EQ(ads_->RateDesc, "Caf\xEF\xBF\xBD coins");
+  EXPECT_EQ(ads_->ShareDesc, "Tell your friends");
+  EXPECT_EQ(LogCount("1 byte sequences that are not UTF-8 were replaced"), 1);
+}
+
 }  // namespace
 }  // namespace tf
