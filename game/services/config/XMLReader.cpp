@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/DocumentReading.h"
 #include "game/services/crosspromo/LCMoreGames.h"
@@ -9,6 +10,7 @@
 #include "game/services/crosspromo/WebViewController.h"
 #include "game/services/notifications/NotificationController.h"
 #include "game/startup/WelcomeGiftPage.h"
+#include "game/state/SavedKeys.h"
 #include "platform/device.h"
 #include "platform/http.h"
 #include "platform/prefs.h"
@@ -49,7 +51,7 @@ bool ReadCoins(DocumentReading& doc, const std::string& attribute, int32_t& targ
 
 }  // namespace
 
-XMLReader* XMLReader::instance = nullptr;
+XMLReader* XMLReader::instance = ClassWide(instance);
 
 size_t XMLReader::RepairUtf8(std::string& text) {
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -338,7 +340,7 @@ void XMLReader::MenuAdPictureArrived(std::shared_ptr<Picture> picture) {
   ads->menuAdImg = std::move(picture);
   if (MenuAdPage::instance != nullptr) MenuAdPage::instance->SetMenuAdTexture();
   bool giftOnScreen = WelcomeGiftPage::instance != nullptr && WelcomeGiftPage::instance->gameObject().activeSelf();
-  if (!giftOnScreen && PlayerPrefs::GetString("IsGotWelcomeGift") == "true") ads->OpenMenuScene(0, true);
+  if (!giftOnScreen && PlayerPrefs::GetString(keys::kWelcomeGift) == "true") ads->OpenMenuScene(0, true);
 }
 
 }  // namespace tf

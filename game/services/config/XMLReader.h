@@ -25,8 +25,6 @@ class XMLReader : public Component {
   int32_t NextMGIndex = 0;  // position of the next picture of the more-games fetch chain
 
   static XMLReader* instance;
-  // Forgets the published reader (a fresh process, for tests).
-  static void ResetClassState() { instance = nullptr; }
 
   // A downloaded document as valid UTF-8: each byte sequence that is not UTF-8 (a stray byte, a
   // cut-off or overlong sequence, a surrogate, a code point past U+10FFFF) becomes U+FFFD, so that
