@@ -40,6 +40,26 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
   return bytes;
 }
 
+// A real PNG of one size whose header claims another: its image data inflates to more (or less)
+// than the claimed size needs.
+std::vector<uint8_t> PngOfSizeClaiming(int width, int height, uint32_t claimedWidth, uint32_t claimedHeight) {
+  std::vector<uint8_t> bytes = Png(width, height, 1);
+  const uint8_t size[8] = {uint8_t(claimedWidth >> 24), uint8_t(claimedWidth >> 16),  uint8_t(claimedWidth >> 8),
+                           uint8_t(claimedWidth),       uint8_t(claimedHeight >> 24), uint8_t(claimedHeight >> 16),
+                           uint8_t(claimedHeight >> 8), uint8_t(claimedHeight)};
+  std::memcpy(bytes.data() + 16, size, sizeof size);
+  return bytes;
+}
+
+// A PNG whose first chunk after IHDR declares nearly 2 GB of data in a file of a few hundred bytes.
+std::vector<uint8_t> PngWithALyingChunk() {
+  std::vector<uint8_t> bytes = Png(8, 8);
+  const size_t idat = 8 + 12 + 13;  // signature, IHDR
+  bytes[idat] = 0x7f;
+  bytes[idat + 1] = bytes[idat + 2] = bytes[idat + 3] = 0xf0;
+  return bytes;
+}
+
 std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t size) {
   bytes.resize(size);
   return bytes;
@@ -74,6 +94,14 @@ TEST_F(PictureTest, OnlyPicturesWithinTheLimitsAreDecoded) {
       {"a header claiming a huge picture", PngClaiming(23170, 23170), false, "is refused: 23170x23170"},
       {"a header claiming no pixels", PngClaiming(0, 5), false, "could not be decoded"},
       {"a cut-off picture", Truncated(Png(40, 30), 60), false, "could not be decoded"},
+      {"image data that inflates far past its header's size", PngOfSizeClaiming(1024, 1024, 8, 8), false,
+       "does not inflate to the size its header gives"},
+      {"a chunk longer than the file", PngWithALyingChunk(), false, "a chunk is longer than the file"},
+      // More than 256 Huffman codes in one table: the decoder of the day writes past its list.
+      {"a JPEG Huffman table over 256 codes",
+       {0xff, 0xd8, 0xff, 0xff, 0xc4, 0x00, 0x07, 0x00, 0x00, 0x00, 0x7f, 0xff, 0x00, 0x4e, 0x01},
+       false,
+       "a Huffman table of the JPEG holds more than 256 codes"},
       {"a GIF, which the game does not read",
        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
        false,
