@@ -5,16 +5,20 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
 
-.PHONY: deps build run test unit-asan soak fuzz bench clean format
+.PHONY: deps configure build run test unit-asan soak fuzz bench clean format
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Playing needs the game alone, not the tests and benchmarks that `make test` builds.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target treadfire
 	@scripts/run-game $(BUILD)/app/treadfire $(RUN_ARGS)
 
 test: build

@@ -1,16 +1,16 @@
 // Feeds arbitrary text to every reader of the tuning files under content/data (services, ads,
-// rewards, levels, tanks, the garage list): a bad line is logged and keeps its default, whatever
+// rewards, levels, tanks, enemies): a bad line is logged and keeps its default, whatever
 // arrives. Run: tuning_fuzz fuzz/corpus/tuning
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "content/scenes/AdsTuning.h"
-#include "content/scenes/RewardsTuning.h"
-#include "content/scenes/ServicesTuning.h"
-#include "game/battle/LevelCatalogue.h"
-#include "game/battle/TankModels.h"
-#include "game/frontend/GarageTanks.h"
+#include "content/tuning/AdsTuning.h"
+#include "content/tuning/EnemyTuning.h"
+#include "content/tuning/LevelCatalogue.h"
+#include "content/tuning/RewardsTuning.h"
+#include "content/tuning/ServicesTuning.h"
+#include "content/tuning/TankRecords.h"
 #include "platform/engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tf::AdsTuning::Parse(text, "fuzz");
   tf::RewardsTuning::Parse(text, "fuzz");
   tf::LevelCatalogue::Parse(text, "fuzz");
-  tf::TankModels::Parse(text, "fuzz");
-  tf::GarageTanks::Parse(text, 15, "fuzz");
+  tf::TankRecords::Parse(text, "fuzz");
+  tf::EnemyTuning::Parse(text, "fuzz");
   return 0;
 }

@@ -55,7 +55,7 @@ Camera& CameraRig(const std::string& name, Vector3 at, Vector3 lookAt, int depth
   return camera;
 }
 
-void BuildMenuView(MenuViews& views, const std::vector<GarageTank>& tanks) {
+void BuildMenuView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("MenuScenery", kMenuSpot);
   Shape(PrimitiveType::Plane, "Ground", &set.transform(), {0, 0, 0}, {6, 1, 6}, Color{0.30f, 0.36f, 0.22f, 1});
   Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front().color);
@@ -105,7 +105,7 @@ void BuildLevelSelectionView(MenuViews& views) {
   views.levelSelectionCamera->SetActive(false);
 }
 
-void BuildGarageView(MenuViews& views, const std::vector<GarageTank>& tanks) {
+void BuildGarageView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("GarageScenery", kGarageSpot);
   Shape(PrimitiveType::Plane, "Floor", &set.transform(), {0, 0, 0}, {4, 1, 4}, Color{0.22f, 0.23f, 0.26f, 1});
   Shape(PrimitiveType::Box, "BackWall", &set.transform(), {0, 6, 14}, {40, 12, 1}, Color{0.30f, 0.32f, 0.36f, 1});
@@ -133,7 +133,7 @@ void BuildGarageView(MenuViews& views, const std::vector<GarageTank>& tanks) {
 
 }  // namespace
 
-MenuViews BuildMenuViews(const std::vector<GarageTank>& tanks) {
+MenuViews BuildMenuViews(const std::vector<TankRecord>& tanks) {
   Object& sun = Object::Create("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<Light>();

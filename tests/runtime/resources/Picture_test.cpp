@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/ServicesTuning.h"
+#include "content/tuning/ServicesTuning.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "support/EngineFixture.h"
