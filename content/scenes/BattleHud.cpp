@@ -129,6 +129,8 @@ void BuildNotices(Transform* popUps, GameManager& match) {
   countdown.bold = true;
   countdown.color = {1, 0.2f, 0.15f, 1};
   countdown.gameObject().SetActive(false);
+  // Each second of the last ten ticks as the number changes.
+  countdown.gameObject().AddComponent<AudioSource>().clip = AudioClip::Load("audio/countdown_tick");
   match.countDownTxt = &countdown;
   Object& ammo = CreatePanel("AmmoOver", popUps, {0, -200}, {420, 60}, {0.5f, 0.1f, 0.1f, 0.75f});
   CreateLabel("Text", &ammo.transform(), {0, 0}, {420, 60}, "OUT OF ROCKETS - FIND A CRATE", 26);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "content/scenes/BattleBuilders.h"
+#include "content/scenes/SceneWidgets.h"
 #include "game/battle/AiController.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/AiShield.h"
@@ -78,6 +79,7 @@ void BuildEnemyLife(Engine& engine, Object& root, Object& hitBox) {
   ai.aiCollider = &hitBox;
   ai.blastParticle =
       &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {5, 5, 5}, {1, 0.4f, 0.1f, 0.85f});
+  AddWorldSound(*ai.blastParticle, "audio/explosion", true, 30, 500);
   ai.radarArrow =
       &Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.9f, 0.2f, 0.2f, 1});
   auto& blink = root.AddComponent<ArrowMArk>();
@@ -122,6 +124,11 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
   gun.ammunition.reloadTime = model.reloadTime;
   gun.ammunition.recoilForce = model.recoilForce;
   gun.ammunition.fireSmoke = MuzzleSmoke();
+  gun.ammunition.fireSound = AudioClip::Load("audio/cannon_shot");
+  auto& hum = root.AddComponent<EngineHum>();
+  hum.idleClip = AudioClip::Load("audio/engine_idle");
+  hum.driveClip = AudioClip::Load("audio/engine_drive");
+  hum.fullSpeed = model.maxSpeed;
   auto& vehicle = root.AddComponent<VehicleController>();
   vehicle.drive.maxSpeed = model.maxSpeed;
   auto& tank = root.AddComponent<TankController>();
@@ -133,6 +140,8 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
   player.maximumHelath = model.health;
   player.blastParticle =
       &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {4, 4, 4}, {1, 0.45f, 0.1f, 0.8f});
+  AddWorldSound(*player.blastParticle, "audio/explosion", true, 30, 500);
+  player.hitSound = &AddWorldSound(root, "audio/armour_hit", false);
   Object& arrow =
       Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.2f, 0.9f, 0.2f, 1});
   player.radarArrow = &arrow;
@@ -141,6 +150,8 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
       &Effect("CarShield", &root.transform(), PrimitiveType::Sphere,
               {model.hullSize.z * 1.4f, model.hullSize.z * 1.1f, model.hullSize.z * 1.4f}, {0.3f, 0.7f, 1, 0.35f});
   shield.carShield->AddComponent<TilingAnimation>();
+  AddWorldSound(*shield.carShield, "audio/shield_up", true);
+  shield.shieldDownSound = &AddWorldSound(root, "audio/shield_down", false);
   root.SetActive(false);
   engine.EndConstruction();
   return root;
@@ -188,6 +199,7 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   shield.carShield =
       &Effect("CarShield", &root.transform(), PrimitiveType::Sphere, {7, 5.5f, 7}, {1, 0.4f, 0.3f, 0.35f});
   shield.carShield->AddComponent<TilingAnimation>();
+  AddWorldSound(*shield.carShield, "audio/shield_up", true);
   root.AddComponent<mrk_XP>();
   engine.EndConstruction();
   return root;
@@ -209,6 +221,7 @@ ObjectTemplate EnemyRocketTemplate() {
             Object& look = Part(PrimitiveType::Cylinder, "RocketMesh", &rocket.transform(), {0, 0, 0},
                                 {0.25f, 0.5f, 0.25f}, {0.9f, 0.85f, 0.8f, 1});
             look.transform().SetLocalEulerAngles({90, 0, 0});
+            AddWorldSound(rocket, "audio/rocket_launch", true);
             auto& flight = rocket.AddComponent<EnemyRocket>();
             flight.bulletSpeed = 30;
             flight.blastParticle = ExplosionTemplate();
@@ -223,6 +236,7 @@ ObjectTemplate ExplosionTemplate() {
             puff.duration = 0.8f;
             puff.startSize = 0.8f;
             puff.endSize = 5;
+            AddWorldSound(blast, "audio/rocket_burst", true, 30, 500);
             return blast;
           }};
 }

@@ -41,4 +41,15 @@ Object& CreateSoundObject(const std::string& name, Transform* parent, const std:
   return object;
 }
 
+AudioSource& AddWorldSound(Object& object, const std::string& clipPath, bool playOnSwitchOn, float minDistance,
+                           float maxDistance) {
+  AudioSource& source = object.AddComponent<AudioSource>();
+  source.clip = AudioClip::Load(clipPath);
+  source.positional = true;
+  source.minDistance = minDistance;
+  source.maxDistance = maxDistance;
+  source.playOnAwake = playOnSwitchOn;
+  return source;
+}
+
 }  // namespace tf

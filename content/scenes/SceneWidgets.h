@@ -19,5 +19,9 @@ Button& CreateButton(const std::string& name, Transform* parent, Vector2 positio
 Object& CreateFullScreenImage(const std::string& name, Transform* parent, Color color);
 // An object with a sound source playing the clip at `clipPath`.
 Object& CreateSoundObject(const std::string& name, Transform* parent, const std::string& clipPath, bool loop);
+// A world sound on `object`, heard from the battle camera: full up to `minDistance`, silent beyond
+// `maxDistance`. With playOnSwitchOn it plays every time the object is switched on.
+AudioSource& AddWorldSound(Object& object, const std::string& clipPath, bool playOnSwitchOn, float minDistance = 20,
+                           float maxDistance = 400);
 
 }  // namespace tf
