@@ -139,7 +139,7 @@ class EngineHum : public Component {
   std::shared_ptr<AudioClip> idleClip;
   std::shared_ptr<AudioClip> driveClip;
   float fullSpeed = 20;  // metres per second at which only the driving loop sounds
-  float volume = 0.5f;
+  float volume = 0.25f;  // under the shots: it is always there
 
   // The idle and driving shares of the volume at a speed.
   static std::pair<float, float> Mix(float speed, float fullSpeed);

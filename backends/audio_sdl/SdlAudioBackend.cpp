@@ -8,7 +8,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
 constexpr int kChunkSize = 1024;
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -36,11 +40,18 @@ void ApplyPan(int channel, Pan pan) {
   auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   Mix_SetPanning(channel, byte(left), byte(right));
 }
-class SdlAudioBackend : public AudioBackend {
+class SdlAudioBackend : public AudioBackend, public SdlMixClock {
  public:
-  SdlAudioBackend() : generations_(kChannels, 0), volumes_(kChannels, 0), pans_(kChannels, 0) {}
+  SdlAudioBackend() : generations_(kChannels, 0), volumes_(kChannels, 0), pans_(kChannels, 0) {
+    // The device may have opened at another rate or layout than asked for.
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&rate_, &format, &outputChannels_);
+    bytesPerFrame_ = static_cast<uint64_t>(SDL_AUDIO_BITSIZE(format) / 8 * std::max(outputChannels_, 1));
+    Mix_SetPostMix(&SdlAudioBackend::CountMixed, this);
+  }
 
   ~SdlAudioBackend() override {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -105,7 +116,35 @@ class SdlAudioBackend : public AudioBackend {
   }
   float masterVolume() const override { return master_; }
 
+  int rate() const override { return rate_; }
+  int outputChannels() const override { return outputChannels_; }
+
+  uint64_t mixedFrames() const override {
+    std::lock_guard lock(clockMutex_);
+    return mixed_;
+  }
+
+  bool WaitUntilMixed(uint64_t frames) const override {
+    std::unique_lock lock(clockMutex_);
+    while (mixed_ < frames) {
+      uint64_t before = mixed_;
+      mixedOne_.wait_for(lock, std::chrono::seconds(1));
+      if (mixed_ == before) return false;
+    }
+    return true;
+  }
+
  private:
+  // Runs on the mixer's thread after each buffer.
+  static void CountMixed(void* self, Uint8* /*stream*/, int bytes) {
+    auto* backend = static_cast<SdlAudioBackend*>(self);
+    {
+      std::lock_guard lock(backend->clockMutex_);
+      backend->mixed_ += static_cast<uint64_t>(bytes) / backend->bytesPerFrame_;
+    }
+    backend->mixedOne_.notify_all();
+  }
+
   // The channel of a voice that still owns it, else -1.
   int ChannelOf(VoiceId voice) const {
     if (voice == 0) return -1;
@@ -125,6 +164,12 @@ class SdlAudioBackend : public AudioBackend {
     return chunk;
   }
 
+  mutable std::mutex clockMutex_;
+  mutable std::condition_variable mixedOne_;
+  uint64_t mixed_ = 0;
+  int rate_ = kFrequency;
+  int outputChannels_ = kOutputChannels;
+  uint64_t bytesPerFrame_ = 4;
   std::vector<uint32_t> generations_;
   std::vector<float> volumes_;
   std::vector<Pan> pans_;
@@ -139,7 +184,7 @@ std::unique_ptr<AudioBackend> OpenSdlAudioBackend() {
     Log::Warning(std::string("no sound device (") + SDL_GetError() + "); sound stays silent");
     return nullptr;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkSize) != 0) {
     Log::Warning(std::string("the sound device did not open (") + Mix_GetError() + "); sound stays silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
