@@ -278,7 +278,7 @@ void UiPainter::PaintSlider(const Frame& frame, const UiItem& item) {
   float knobX = min.x + (max.x - min.x) * t;
   float alpha = item.alpha * (slider.interactable && item.groupInteractable ? 1.0f : 0.5f);
   frame.list->AddRectFilled({min.x, midY - trackHalf}, {max.x, midY + trackHalf},
-                            ToImColour({0.2f, 0.2f, 0.22f, 1}, alpha), trackHalf);
+                            ToImColour({0.32f, 0.34f, 0.40f, 1}, alpha), trackHalf);
   frame.list->AddRectFilled({min.x, midY - trackHalf}, {knobX, midY + trackHalf},
                             ToImColour({0.95f, 0.7f, 0.2f, 1}, alpha), trackHalf);
   frame.list->AddCircleFilled({knobX, midY}, std::max((max.y - min.y) * 0.4f, 4.0f), ToImColour(Color::white(), alpha));
@@ -341,7 +341,9 @@ void UiPainter::PaintStyledBox(const Frame& frame, ImVec2 min, ImVec2 max, Color
   }
   frame.list->AddRectFilled(min, max, ToImColour(face, alpha), radius);
   float mid = min.y + h * 0.5f;
-  frame.list->AddRectFilled(min, {max.x, mid}, ToImColour({1, 1, 1, kSheenAlpha * face.a}, alpha), radius,
+  // Panels get half the sheen of buttons: a large pale half reads as a split, not as a light.
+  float sheen = raised ? kSheenAlpha : kSheenAlpha * 0.5f;
+  frame.list->AddRectFilled(min, {max.x, mid}, ToImColour({1, 1, 1, sheen * face.a}, alpha), radius,
                             ImDrawFlags_RoundCornersTop);
   Color rim = Scaled(face, kRimDarken);
   rim.a = std::min(1.0f, face.a + 0.1f);

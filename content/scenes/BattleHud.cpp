@@ -34,7 +34,8 @@ Image& FillBar(const std::string& name, Transform* parent, Vector2 position, Vec
 }
 
 Object& Page(const std::string& name, Transform* parent, const std::string& title, Vector2 size) {
-  Object& page = CreatePanel(name, parent, {0, 0}, size, {0.05f, 0.07f, 0.10f, 0.88f});
+  // Opaque enough that the HUD's big countdown does not read through the page.
+  Object& page = CreatePanel(name, parent, {0, 0}, size, {0.05f, 0.07f, 0.10f, 0.96f});
   CreateLabel("Title", &page.transform(), {0, size.y / 2 - 60}, {size.x - 40, 70}, title, 44).bold = true;
   page.SetActive(false);
   return page;

@@ -33,6 +33,7 @@ Object& Crate(const std::string& name, CollectableObject::objectType kind, Trans
 ObjectTemplate RocketCrateTemplate() {
   return {"RocketCrate", []() -> Object& {
             Object& crate = Crate("RocketCrate", CollectableObject::objectType::rocket, nullptr);
+            AddRocketCrateMarker(crate);
             auto& pickup = *crate.GetComponent<CollectableObject>();
             const float s = kCrateSide;
             pickup.box = &Look(PrimitiveType::Box, "Box", &crate.transform(), {s, s, s}, {0.62f, 0.45f, 0.22f, 1});

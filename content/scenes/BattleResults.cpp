@@ -112,9 +112,12 @@ void BuildLevelCompletePage(Object& page) {
 void BuildLevelFailedPage(Object& page) {
   Transform* t = &page.transform();
   auto& failed = page.AddComponent<LevelFailed>();
-  failed.rankTxt = &StatLabel(t, {"rankTxt", "PLACE", -180});
+  failed.rankTxt = &StatLabel(t, {"rankTxt", "PLACE", -120});
+  failed.killTxt = &StatLabel(t, {"killTxt", "KILLS", 120});
+  // The page still records the level's prize, but a failed level pays none, so none is shown.
   failed.scoreTxt = &StatLabel(t, {"scoreTxt", "COINS", 0});
-  failed.killTxt = &StatLabel(t, {"killTxt", "KILLS", 180});
+  failed.scoreTxt->gameObject().SetActive(false);
+  if (Transform* caption = t->Find("scoreTxtCaption")) caption->gameObject().SetActive(false);
   Rewire(page, "FailedRetryBtn", [&failed] { failed.ReplayGame(); });
 }
 

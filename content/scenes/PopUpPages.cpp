@@ -174,7 +174,8 @@ void BuildMenuPopUps(Engine& engine) {
   CreateFullScreenImage("Dim", &canvas.transform(), kDimColor);
   Object& popUp = CreatePanel("PopUp", &canvas.transform(), {0, 0}, {600, 340}, kPanelColor);
   Transform* t = &popUp.transform();
-  CreateLabel("Title", t, {0, 100}, {540, 60}, "Leave the battlefield?", 38).bold = true;
+  CreateLabel("Title", t, {0, 100}, {540, 60}, "Quit Treadfire?", 38).bold = true;
+  CreateLabel("Line", t, {0, 40}, {540, 40}, "Your coins, tanks and ranks are saved.", 24);
   Button& yes = CreateButton("YesBtn", t, {-130, -80}, {220, 84}, "YES", kYesColor, [&exit] { exit.YesClick(); });
   Button& no = CreateButton("NoBtn", t, {130, -80}, {220, 84}, "NO", kNoColor, [&exit] { exit.NoClick(); });
   exit.ExitInNoNet = &canvas;
