@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/BattleTankGun.h"
 #include "game/battle/CollectableObject.h"
@@ -99,7 +100,7 @@ void AutoPlayer::Update() {
 }
 
 TankController* AutoPlayer::PlayerTank() const {
-  Object* tank = gameObject().engine().FindWithTag("PlayerCar");
+  Object* tank = gameObject().engine().FindWithTag(tags::kPlayerCar);
   return tank != nullptr ? tank->GetComponent<TankController>() : nullptr;
 }
 
@@ -116,7 +117,7 @@ AiController* AutoPlayer::NearestEnemy(Vector3 from) const {
   AiController* best = nullptr;
   float bestCost = std::numeric_limits<float>::infinity();
   for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
-    if (!enemy->isAlive || !enemy->CompareTag("AiCar")) continue;
+    if (!enemy->isAlive || !enemy->CompareTag(tags::kAiCar)) continue;
     float cost = FlatDistance(from, enemy->transform().position()) + (enemy->gotShield ? kShieldedPenalty : 0);
     if (cost < bestCost) {
       bestCost = cost;
@@ -270,7 +271,7 @@ bool AutoPlayer::CrosshairOnLiveEnemy(const TankGun& gun) const {
   // The same ray the battle's gun shoots along: through the centre of the follow camera's view.
   RaycastHit hit;
   if (!BattleTankGun::AimThroughScreenCentre(gun.rayCastDistance, hit)) return false;
-  if (!hit.gameObject().CompareTag("AiCar")) return false;
+  if (!hit.gameObject().CompareTag(tags::kAiCar)) return false;
   const AiController* enemy = hit.gameObject().GetComponentInParent<AiController>();
   return enemy != nullptr && enemy->isAlive && !enemy->gotShield;
 }

@@ -15,10 +15,14 @@
 #include "backends/xml_pugixml/PugiXmlParser.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "runtime/tween/TweenSystem.h"
 
 namespace tf {
 
 void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
+  // The pages tween from their first click on; the runner joins the frame now rather than in the
+  // middle of the frame in which a click first opens a page.
+  engine.SetService(std::make_unique<TweenSystem>());
   // The window and its drawing, at 1280x720; headless runs have neither.
   if (options.windowed) DesktopWindow::Install(engine);
   // Links open in the browser only for a player at a window; headless runs and tests record them.

@@ -8,8 +8,8 @@
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
-#include "runtime/arena/TestArena.h"
-#include "runtime/arena/TestTank.h"
+#include "support/TestArena.h"
+#include "support/TestTank.h"
 
 namespace tf {
 namespace {

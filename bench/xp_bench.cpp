@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/scenes/XpScreen.h"
+#include "game/GameClassState.h"
 #include "game/progression/XpManager.h"
 #include "game/progression/mrk_XPDisplayManager.h"
 #include "platform/engine.h"
@@ -16,7 +17,7 @@ using Keys = tf::XpManager::Keys;
 
 void FreshXpState() {
   tf::Engine::ResetProcessState();
-  XpManager::ResetClassState();
+  tf::ResetGameClassState();
   XpManager::IntializeXPData();
   PlayerPrefs::SetInt(Keys::MaxXpLevel, XpManager::Table().MaxXpLevel());
   XpManager::xpCap = XpManager::Table().MaxTotalXP();

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "content/scenes/BattleBuilders.h"
+#include "game/Tags.h"
 #include "game/battle/AiManager.h"
 #include "game/battle/InGamePowerManager.h"
 #include "game/battle/LevelManager.h"
@@ -35,7 +36,7 @@ void BuildArena(Engine& engine, const LevelSetup& level, Transform* parent) {
   const float size = level.arenaSize;
   const float half = size / 2;
   Object& ground = SolidBox(engine, "Ground", parent, {0, -0.5f, 0}, {size, 1, size}, {}, false);
-  ground.SetTag("Ground");
+  ground.SetTag(tags::kGround);
   ground.SetLayer(Layers::kGround);
   const Color wall{0.42f, 0.40f, 0.36f, 1};
   const float y = kWallHeight / 2;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Tags.h"
 #include "game/battle/AiManager.h"
 #include "game/battle/GameManager.h"
 #include "platform/camera.h"
@@ -17,10 +18,10 @@ void Show(const Ref<Object>& object, bool shown) {
 
 }  // namespace
 
-void AiController::Awake() { gameObject().SetTag("AiCar"); }
+void AiController::Awake() { gameObject().SetTag(tags::kAiCar); }
 
 void AiController::Start() {
-  if (aiCollider) aiCollider->SetTag("AiCar");
+  if (aiCollider) aiCollider->SetTag(tags::kAiCar);
   isAlive = true;
   Show(blastParticle, false);
   if (radarArrow) radarArrow->SetLayer(Layers::kMiniCamObject);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Tags.h"
 #include "game/battle/TurnTowards.h"
 #include "game/state/GameData.h"
 #include "platform/render.h"
@@ -12,9 +13,9 @@ void AiLauncher::Awake() {
   // The vehicle's collision dents leave the turret's shape alone: its first mesh, the turret's own
   // or the first one below it.
   if (turret) {
-    if (auto* mesh = turret->GetComponentInChildren<MeshRenderer>(true)) mesh->gameObject().SetTag("TurretObject");
+    if (auto* mesh = turret->GetComponentInChildren<MeshRenderer>(true)) mesh->gameObject().SetTag(tags::kTurretObject);
   }
-  if (turretBase) turretBase->SetTag("TurretObject");
+  if (turretBase) turretBase->SetTag(tags::kTurretObject);
 }
 
 void AiLauncher::Start() { Invoke(&AiLauncher::AssignBullet, kFirstLoadDelay); }

@@ -1,10 +1,11 @@
 #include "game/battle/AiManager.h"
 
+#include "game/GameClassState.h"
 #include "game/battle/GameManager.h"
 
 namespace tf {
 
-AiManager* AiManager::_instance = nullptr;
+AiManager* AiManager::_instance = ClassWide(_instance);
 
 void AiManager::Start() {
   _instance = this;

@@ -16,8 +16,6 @@ class AiManager : public Component {
   int currentPos = 0;
 
   static AiManager* _instance;
-  // Back to the program-start value (a fresh process, for tests).
-  static void ResetClassState() { _instance = nullptr; }
 
   void Start() override;
   void OnDestroy() override;

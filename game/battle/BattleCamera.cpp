@@ -1,12 +1,13 @@
 #include "game/battle/BattleCamera.h"
 
+#include "game/Tags.h"
 #include "game/battle/GameManager.h"
 #include "game/state/GameData.h"
 
 namespace tf {
 
 void BattleCamera::Start() {
-  SetTarget(gameObject().engine().FindWithTag("PlayerCar"));
+  SetTarget(gameObject().engine().FindWithTag(tags::kPlayerCar));
   LateUpdate();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelManager.h"
@@ -48,7 +49,7 @@ void BattleTankGun::Fire() {
   }
   Log::Info("Did Hit, " + hit.gameObject().name());
   if (LoadBullet::instance != nullptr) LoadBullet::instance->Empty();
-  if (hit.gameObject().CompareTag("AiCar")) {
+  if (hit.gameObject().CompareTag(tags::kAiCar)) {
     HitEnemy(hit);
   } else {
     HitSomethingElse(hit);

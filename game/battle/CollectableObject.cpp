@@ -1,5 +1,6 @@
 #include "game/battle/CollectableObject.h"
 
+#include "game/Tags.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/AiShield.h"
 #include "game/battle/InGamePowerManager.h"
@@ -12,11 +13,11 @@ void CollectableObject::OnCollisionEnter(const Collision& collision) {
   Object* other = collision.gameObject;
   // A crate goes to the first tank that touches it, even when two arrive in the same step.
   if (other == nullptr || taken_) return;
-  if (other->CompareTag("Player") || other->CompareTag("PlayerCar")) {
+  if (other->CompareTag(tags::kPlayer) || other->CompareTag(tags::kPlayerCar)) {
     PlayerTouched(*other);
-  } else if (other->CompareTag("AiCar")) {
+  } else if (other->CompareTag(tags::kAiCar)) {
     EnemyTouched(*other);
-  } else if (other->CompareTag("Ground") && typeOfObject == objectType::rocket) {
+  } else if (other->CompareTag(tags::kGround) && typeOfObject == objectType::rocket) {
     Landed();
   }
 }

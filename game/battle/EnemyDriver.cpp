@@ -1,13 +1,14 @@
 #include "game/battle/EnemyDriver.h"
 
+#include "game/Tags.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/PlayerController.h"
 
 namespace tf {
 namespace {
 
-bool TaggedPlayer(const Object& object) { return object.CompareTag("Player"); }
-bool TaggedPlayerCar(const Object& object) { return object.CompareTag("PlayerCar"); }
+bool TaggedPlayer(const Object& object) { return object.CompareTag(tags::kPlayer); }
+bool TaggedPlayerCar(const Object& object) { return object.CompareTag(tags::kPlayerCar); }
 
 }  // namespace
 
@@ -46,7 +47,7 @@ void EnemyDriver::FiringRay(const RaycastHit& hit) {
 
 PlayerController* EnemyDriver::PlayerTank() {
   Engine* engine = Engine::TryCurrent();
-  Object* tank = engine != nullptr ? engine->FindWithTag("PlayerCar") : nullptr;
+  Object* tank = engine != nullptr ? engine->FindWithTag(tags::kPlayerCar) : nullptr;
   return tank != nullptr ? tank->GetComponent<PlayerController>() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "game/battle/EnemyRocket.h"
 
+#include "game/Tags.h"
 #include "game/battle/PlayerController.h"
 
 namespace tf {
@@ -17,10 +18,10 @@ void EnemyRocket::FixedUpdate() {
 void EnemyRocket::OnCollisionEnter(const Collision& collision) {
   Object* other = collision.gameObject;
   if (other == nullptr || burst_) return;
-  if (other->CompareTag("PlayerCar") || other->CompareTag("Player")) {
+  if (other->CompareTag(tags::kPlayerCar) || other->CompareTag(tags::kPlayer)) {
     if (auto* player = other->GetComponentInParent<PlayerController>()) player->BlastCar();
   }
-  if (other->CompareTag("AiCar")) return;
+  if (other->CompareTag(tags::kAiCar)) return;
   // One burst per rocket, even when it meets two things in the same step.
   burst_ = true;
   Destroy(gameObject());

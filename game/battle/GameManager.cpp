@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/GameClassState.h"
+#include "game/Tags.h"
 #include "game/battle/Hud.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/PlayerController.h"
@@ -17,9 +19,9 @@
 
 namespace tf {
 
-GameManager* GameManager::instance = nullptr;
-int32_t GameManager::killCount = 0;
-int32_t GameManager::levelScore = 0;
+GameManager* GameManager::instance = ClassWide(instance);
+int32_t GameManager::killCount = ClassWide(killCount);
+int32_t GameManager::levelScore = ClassWide(levelScore);
 
 namespace {
 
@@ -41,11 +43,6 @@ Object* Numbered(const std::vector<Ref<Object>>& list, int number, const char* w
 }
 
 }  // namespace
-
-void GameManager::ResetClassState() {
-  killCount = 0;
-  levelScore = 0;
-}
 
 void GameManager::Awake() { instance = this; }
 
@@ -74,7 +71,7 @@ void GameManager::Start() {
   PutChosenTankAndLevelInPlay();
   SetTheme();
   isLevelFailed = isLevelComplete = false;
-  playerCar = gameObject().engine().FindWithTag("PlayerCar");
+  playerCar = gameObject().engine().FindWithTag(tags::kPlayerCar);
   killCount = 0;
   levelScore = 0;
   CheckTarget();

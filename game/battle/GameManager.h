@@ -63,8 +63,6 @@ class GameManager : public Component {
   static GameManager* instance;
   static int32_t killCount;
   static int32_t levelScore;
-  // Back to the program-start values (a fresh process, for tests).
-  static void ResetClassState();
 
   void Awake() override;
   void Start() override;

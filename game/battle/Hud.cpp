@@ -1,10 +1,11 @@
 #include "game/battle/Hud.h"
 
+#include "game/GameClassState.h"
 #include "game/battle/GameManager.h"
 
 namespace tf {
 
-Hud* Hud::instance = nullptr;
+Hud* Hud::instance = ClassWide(instance);
 
 void Hud::Awake() { instance = this; }
 void Hud::Start() { instance = this; }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "game/GameClassState.h"
+
 namespace tf {
 
-InGamePowerManager* InGamePowerManager::instance = nullptr;
+InGamePowerManager* InGamePowerManager::instance = ClassWide(instance);
 
 void InGamePowerManager::Start() {
   instance = this;

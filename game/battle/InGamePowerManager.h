@@ -20,8 +20,6 @@ class InGamePowerManager : public Component {
   int rocketRandomPos = 0;
 
   static InGamePowerManager* instance;
-  // Back to the program-start value (a fresh process, for tests).
-  static void ResetClassState() { instance = nullptr; }
 
   void Start() override;
   void OnDestroy() override;

@@ -2,13 +2,14 @@
 
 #include <array>
 
+#include "game/GameClassState.h"
 #include "game/state/GameData.h"
 #include "platform/tank_controller.h"
 #include "platform/vehicle_controller.h"
 
 namespace tf {
 
-LevelManager* LevelManager::instance = nullptr;
+LevelManager* LevelManager::instance = ClassWide(instance);
 
 LevelManager::TimeAndRockets LevelManager::ForLevel(int32_t level) {
   static constexpr std::array<TimeAndRockets, 20> kTable{{

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/GameClassState.h"
+
 namespace tf {
 
-LoadBullet* LoadBullet::instance = nullptr;
+LoadBullet* LoadBullet::instance = ClassWide(instance);
 
 void LoadBullet::Awake() { instance = this; }
 

@@ -1,10 +1,12 @@
 #include "game/battle/MiniMapCam.h"
 
+#include "game/Tags.h"
+
 namespace tf {
 
 void MiniMapCam::Start() { Invoke(&MiniMapCam::SetTarget, kTargetLookupDelay); }
 
-void MiniMapCam::SetTarget() { target = gameObject().engine().FindWithTag("PlayerArrow"); }
+void MiniMapCam::SetTarget() { target = gameObject().engine().FindWithTag(tags::kPlayerArrow); }
 
 void MiniMapCam::Update() {
   Object* followed = target.get();

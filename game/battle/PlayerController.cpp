@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/GameManager.h"
 #include "platform/camera.h"
@@ -10,10 +11,10 @@
 namespace tf {
 
 void PlayerController::Awake() {
-  gameObject().SetTag("PlayerCar");
+  gameObject().SetTag(tags::kPlayerCar);
   if (radarArrow) {
     radarArrow->SetLayer(Layers::kMiniCamObject);
-    radarArrow->SetTag("PlayerArrow");
+    radarArrow->SetTag(tags::kPlayerArrow);
   }
 }
 
@@ -23,7 +24,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::OnCollisionEnter(const Collision& collision) {
-  if (collision.gameObject == nullptr || !collision.gameObject->CompareTag("AiCar") || isHit) return;
+  if (collision.gameObject == nullptr || !collision.gameObject->CompareTag(tags::kAiCar) || isHit) return;
   Ram(*collision.gameObject);
 }
 

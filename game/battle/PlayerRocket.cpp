@@ -1,5 +1,6 @@
 #include "game/battle/PlayerRocket.h"
 
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 
 namespace tf {
@@ -16,13 +17,13 @@ void PlayerRocket::FixedUpdate() {
 
 void PlayerRocket::OnCollisionEnter(const Collision& collision) {
   Object* other = collision.gameObject;
-  if (other == nullptr || burst_ || other->CompareTag("PlayerCar")) return;
+  if (other == nullptr || burst_ || other->CompareTag(tags::kPlayerCar)) return;
   // One burst per rocket, even when it meets two things in the same step.
   burst_ = true;
   Destroy(gameObject());
   if (blastParticle) Instantiate(blastParticle, transform().position(), transform().rotation());
   PlayBlastSound();
-  if (!other->CompareTag("AiCar")) return;
+  if (!other->CompareTag(tags::kAiCar)) return;
   if (auto* enemy = other->GetComponentInParent<AiController>()) enemy->BlastCar();
   PlayBlastSound();
 }

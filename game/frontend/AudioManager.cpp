@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameClassState.h"
 #include "game/state/GameData.h"
 
 namespace tf {
@@ -19,7 +20,7 @@ AudioSource* SourceAt(const std::vector<Ref<Object>>& list, int number, const ch
 
 }  // namespace
 
-AudioManager* AudioManager::instance = nullptr;
+AudioManager* AudioManager::instance = ClassWide(instance);
 
 void AudioManager::Start() { instance = this; }
 

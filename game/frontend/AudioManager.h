@@ -16,8 +16,6 @@ class AudioManager : public Component {
 
   // The manager that started most recently: each scene's own once it has started.
   static AudioManager* instance;
-  // Forgets the published manager (a fresh process, for tests).
-  static void ResetClassState() { instance = nullptr; }
 
   void Start() override;
   void OnDestroy() override;

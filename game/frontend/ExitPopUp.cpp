@@ -1,5 +1,6 @@
 #include "game/frontend/ExitPopUp.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/WebViewController.h"
 #include "game/startup/PageSlideIn.h"
@@ -8,7 +9,7 @@
 
 namespace tf {
 
-ExitPopUp* ExitPopUp::instance = nullptr;
+ExitPopUp* ExitPopUp::instance = ClassWide(instance);
 
 void ExitPopUp::Awake() {
   instance = this;

@@ -20,7 +20,6 @@ class ExitPopUp : public Component {
   bool isNativeExtiOpened = false;
 
   static ExitPopUp* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void OnDestroy() override;

@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "game/GameClassState.h"
 #include "game/frontend/LoadCurrentLevel.h"
 #include "game/frontend/MenuManager.h"
 #include "game/state/GameData.h"
+#include "game/state/SavedKeys.h"
 #include "platform/prefs.h"
 
 namespace tf {
 
-LevelSelectionCamera* LevelSelectionCamera::instance = nullptr;
+LevelSelectionCamera* LevelSelectionCamera::instance = ClassWide(instance);
 
 void LevelSelectionCamera::Awake() { instance = this; }
 
@@ -40,7 +42,8 @@ void LevelSelectionCamera::Start() {
 }
 
 void LevelSelectionCamera::RestorePlayerName() {
-  if (playerName && PlayerPrefs::HasKey(kPlayerNameKey)) playerName->SetText(PlayerPrefs::GetString(kPlayerNameKey));
+  if (playerName && PlayerPrefs::HasKey(keys::kPlayerName))
+    playerName->SetText(PlayerPrefs::GetString(keys::kPlayerName));
 }
 
 // Characters, not bytes: a name typed with accents or in another script is kept while typing only
@@ -56,13 +59,13 @@ size_t LevelSelectionCamera::CharacterCount(const std::string& utf8) {
 void LevelSelectionCamera::Update() {
   if (!playerName || CharacterCount(playerName->text()) < kNameSavedWhileTyping) return;
   // Written only when it changed: the name is typed over many frames and each write reaches the disk.
-  if (PlayerPrefs::GetString(kPlayerNameKey) != playerName->text()) {
-    PlayerPrefs::SetString(kPlayerNameKey, playerName->text());
+  if (PlayerPrefs::GetString(keys::kPlayerName) != playerName->text()) {
+    PlayerPrefs::SetString(keys::kPlayerName, playerName->text());
   }
 }
 
 void LevelSelectionCamera::SetPlayerNameFromInputField() {
-  if (playerName) PlayerPrefs::SetString(kPlayerNameKey, playerName->text());
+  if (playerName) PlayerPrefs::SetString(keys::kPlayerName, playerName->text());
 }
 
 void LevelSelectionCamera::ShowLevel(int32_t) {

@@ -15,7 +15,6 @@ namespace tf {
 
 class LevelSelectionCamera : public Component {
  public:
-  static constexpr const char* kPlayerNameKey = "PlayerName";
   // A name this long is kept while it is typed; shorter ones only when editing ends.
   static constexpr size_t kNameSavedWhileTyping = 3;
 
@@ -45,7 +44,6 @@ class LevelSelectionCamera : public Component {
   void SetPlayerNameFromInputField();
   void SetTween() {}
 
-  static void ResetClassState() { instance = nullptr; }
   // The number of characters of a UTF-8 text.
   static size_t CharacterCount(const std::string& utf8);
 

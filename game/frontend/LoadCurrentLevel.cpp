@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "game/GameClassState.h"
 #include "game/state/GameData.h"
 #include "platform/prefs.h"
 
 namespace tf {
 
-LoadCurrentLevel* LoadCurrentLevel::instance = nullptr;
+LoadCurrentLevel* LoadCurrentLevel::instance = ClassWide(instance);
 
 bool LoadCurrentLevel::IsLevelUnlocked(int32_t levelNumber) {
   return PlayerPrefs::GetString(std::string(GameData::level) + std::to_string(levelNumber)) == "unlocked";

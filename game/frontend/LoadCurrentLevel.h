@@ -21,7 +21,6 @@ class LoadCurrentLevel : public Component {
   void Lockcheck();
 
   static bool IsLevelUnlocked(int32_t levelNumber);
-  static void ResetClassState() { instance = nullptr; }
 };
 
 }  // namespace tf

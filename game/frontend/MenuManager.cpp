@@ -1,5 +1,6 @@
 #include "game/frontend/MenuManager.h"
 
+#include "game/GameClassState.h"
 #include "game/frontend/AudioManager.h"
 #include "game/services/ads/AdManager.h"
 #include "game/state/GameData.h"
@@ -18,13 +19,8 @@ void Announce(AdManager::PageType page) {
 
 }  // namespace
 
-MenuManager* MenuManager::instance = nullptr;
-bool MenuManager::fromLevelComplete = false;
-
-void MenuManager::ResetClassState() {
-  instance = nullptr;
-  fromLevelComplete = false;
-}
+MenuManager* MenuManager::instance = ClassWide(instance);
+bool MenuManager::fromLevelComplete = ClassWide(fromLevelComplete);
 
 void MenuManager::Awake() { instance = this; }
 

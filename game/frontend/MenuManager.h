@@ -49,8 +49,6 @@ class MenuManager : public Component {
 
   // The page that is on, or -1 when none is.
   int CurrentPage() const;
-  // Back to the start-of-run values (a fresh process, for tests).
-  static void ResetClassState();
 
  private:
   void PlayClick();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/PromoLinks.h"
 #include "game/startup/PageSlideIn.h"
+#include "game/state/SavedKeys.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
 
@@ -17,9 +19,9 @@ void SetActive(const Ref<Object>& object, bool active) {
 
 }  // namespace
 
-RatePage* RatePage::instance = nullptr;
-std::vector<RatePage::Listener> RatePage::listeners_;
-int RatePage::nextListenerId_ = 1;
+RatePage* RatePage::instance = ClassWide(instance);
+std::vector<RatePage::Listener> RatePage::listeners_ = ClassWide(listeners_);
+int RatePage::nextListenerId_ = ClassWide(nextListenerId_, 1);
 
 int RatePage::AddRateSuccessCallBack(std::function<void()> callback) {
   int id = nextListenerId_++;
@@ -29,12 +31,6 @@ int RatePage::AddRateSuccessCallBack(std::function<void()> callback) {
 
 void RatePage::RemoveRateSuccessCallBack(int id) {
   std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-}
-
-void RatePage::ResetClassState() {
-  instance = nullptr;
-  listeners_.clear();
-  nextListenerId_ = 1;
 }
 
 void RatePage::RateSuccessCallBack() {
@@ -73,8 +69,8 @@ void RatePage::StarClick(int32_t StarCount) {
 }
 
 bool RatePage::MarkRated() {
-  bool first = PlayerPrefs::GetString(kIsRatedKey, "false") != "true";
-  PlayerPrefs::SetString(kIsRatedKey, "true");
+  bool first = PlayerPrefs::GetString(keys::kIsRated, "false") != "true";
+  PlayerPrefs::SetString(keys::kIsRated, "true");
   return first;
 }
 

@@ -14,7 +14,6 @@ namespace tf {
 
 class RatePage : public Component {
  public:
-  static constexpr const char* kIsRatedKey = "IsRated";
   static constexpr int32_t kStoreStars = 4;  // star counts from here on lead to the store
   static constexpr float kBonusDelay = 2.0f;
 
@@ -29,7 +28,6 @@ class RatePage : public Component {
   // Told when the player has left the page rated. Add returns the id that Remove takes.
   static int AddRateSuccessCallBack(std::function<void()> callback);
   static void RemoveRateSuccessCallBack(int id);
-  static void ResetClassState();
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,12 +1,14 @@
 #include "game/frontend/SharePage.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/startup/PageSlideIn.h"
+#include "game/state/SavedKeys.h"
 #include "platform/prefs.h"
 
 namespace tf {
 
-SharePage* SharePage::instance = nullptr;
+SharePage* SharePage::instance = ClassWide(instance);
 
 void SharePage::Awake() {
   instance = this;
@@ -27,8 +29,8 @@ void SharePage::Open() {
 }
 
 void SharePage::ShareClick() {
-  bool first = PlayerPrefs::GetString(kIsFBSharedKey, "false") != "true";
-  PlayerPrefs::SetString(kIsFBSharedKey, "true");
+  bool first = PlayerPrefs::GetString(keys::kIsFbShared, "false") != "true";
+  PlayerPrefs::SetString(keys::kIsFbShared, "true");
   AdManager* ads = AdManager::instance;
   if (ads == nullptr) {
     Log::Error("sharing is not available: the services object is missing");

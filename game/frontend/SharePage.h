@@ -12,7 +12,6 @@ namespace tf {
 
 class SharePage : public Component {
  public:
-  static constexpr const char* kIsFBSharedKey = "IsFBShared";
   static constexpr float kBonusDelay = 2.0f;
   static constexpr float kCloseBtnDelay = 2.5f;
   static constexpr float kCloseBtnSeconds = 0.5f;
@@ -22,7 +21,6 @@ class SharePage : public Component {
   Ref<Text> Desc;
 
   static SharePage* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void OnDestroy() override;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "game/GameClassState.h"
 #include "game/progression/RankBadge.h"
 #include "game/progression/RankTitles.h"
 #include "platform/engine.h"
@@ -11,34 +12,34 @@
 
 namespace tf {
 
-int32_t XpManager::xpIsIntialized = 0;
-int32_t XpManager::targetXP = 0;
-int32_t XpManager::curXP = 0;
-int32_t XpManager::careerTotalXP = 0;
-int32_t XpManager::requiredXP = 0;
-int32_t XpManager::xpMultiplier = 0;
-int32_t XpManager::aquiredXP = 0;
-int32_t XpManager::xpCap = 0;
-int32_t XpManager::curRank = 1;
-int32_t XpManager::nextRank = 2;
-int32_t XpManager::rankIndex = 0;
-int32_t XpManager::nextRankIndex = 0;
-float XpManager::xpBarValue = 0;
-int32_t XpManager::showNewRank = 0;
-int32_t XpManager::catchedXP = 0;
-int32_t XpManager::carriedXP = 0;
-bool XpManager::showRequiredXP = false;
-bool XpManager::usingPrestigeMode = false;
-bool XpManager::usingRewardSystem = false;
-bool XpManager::usingRankBadges = false;
-bool XpManager::usingRankAnimations = false;
-int32_t XpManager::inPrestigeMode = 0;
-int32_t XpManager::prestigeLvl = 0;
-std::string XpManager::rankIconPath;
-std::string XpManager::rankData;
-std::vector<std::string> XpManager::rankLadder;
-std::function<void()> XpManager::resetActiveRewards;
-std::optional<XpTable> XpManager::table_;
+int32_t XpManager::xpIsIntialized = ClassWide(xpIsIntialized);
+int32_t XpManager::targetXP = ClassWide(targetXP);
+int32_t XpManager::curXP = ClassWide(curXP);
+int32_t XpManager::careerTotalXP = ClassWide(careerTotalXP);
+int32_t XpManager::requiredXP = ClassWide(requiredXP);
+int32_t XpManager::xpMultiplier = ClassWide(xpMultiplier);
+int32_t XpManager::aquiredXP = ClassWide(aquiredXP);
+int32_t XpManager::xpCap = ClassWide(xpCap);
+int32_t XpManager::curRank = ClassWide(curRank, 1);
+int32_t XpManager::nextRank = ClassWide(nextRank, 2);
+int32_t XpManager::rankIndex = ClassWide(rankIndex);
+int32_t XpManager::nextRankIndex = ClassWide(nextRankIndex);
+float XpManager::xpBarValue = ClassWide(xpBarValue);
+int32_t XpManager::showNewRank = ClassWide(showNewRank);
+int32_t XpManager::catchedXP = ClassWide(catchedXP);
+int32_t XpManager::carriedXP = ClassWide(carriedXP);
+bool XpManager::showRequiredXP = ClassWide(showRequiredXP);
+bool XpManager::usingPrestigeMode = ClassWide(usingPrestigeMode);
+bool XpManager::usingRewardSystem = ClassWide(usingRewardSystem);
+bool XpManager::usingRankBadges = ClassWide(usingRankBadges);
+bool XpManager::usingRankAnimations = ClassWide(usingRankAnimations);
+int32_t XpManager::inPrestigeMode = ClassWide(inPrestigeMode);
+int32_t XpManager::prestigeLvl = ClassWide(prestigeLvl);
+std::string XpManager::rankIconPath = ClassWide(rankIconPath);
+std::string XpManager::rankData = ClassWide(rankData);
+std::vector<std::string> XpManager::rankLadder = ClassWide(rankLadder);
+std::function<void()> XpManager::resetActiveRewards = ClassWide(resetActiveRewards);
+std::optional<XpTable> XpManager::table_ = ClassWide(table_);
 
 namespace {
 
@@ -218,37 +219,6 @@ void XpManager::IntializeXPData() {
 const XpTable& XpManager::Table() {
   if (!table_) table_ = XpTable::Load();
   return *table_;
-}
-
-void XpManager::ResetClassState() {
-  xpIsIntialized = 0;
-  targetXP = 0;
-  curXP = 0;
-  careerTotalXP = 0;
-  requiredXP = 0;
-  xpMultiplier = 0;
-  aquiredXP = 0;
-  xpCap = 0;
-  curRank = 1;
-  nextRank = 2;
-  rankIndex = 0;
-  nextRankIndex = 0;
-  xpBarValue = 0;
-  showNewRank = 0;
-  catchedXP = 0;
-  carriedXP = 0;
-  showRequiredXP = false;
-  usingPrestigeMode = false;
-  usingRewardSystem = false;
-  usingRankBadges = false;
-  usingRankAnimations = false;
-  inPrestigeMode = 0;
-  prestigeLvl = 0;
-  rankIconPath.clear();
-  rankData.clear();
-  rankLadder.clear();
-  resetActiveRewards = nullptr;
-  table_.reset();
 }
 
 }  // namespace tf

@@ -6,7 +6,7 @@
 //
 // Everything is class-wide. The saved keys in the preferences store are the truth; the fields below
 // are working copies that the battle's XP component and the XP screen read and partly write
-// (`xpCap`, `showNewRank`). ResetClassState puts them back to their program-start values.
+// (`xpCap`, `showNewRank`). ResetGameClassState puts them back to their program-start values.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/progression/XpTable.h"
+#include "game/state/SavedKeys.h"
 
 namespace tf {
 
@@ -25,24 +26,24 @@ class XpManager {
   // Every preference key of the XP system. Each rank reward also has a key of its own, named by the
   // reward: 1 once granted, 0 or absent while it can still be earned.
   struct Keys {
-    static constexpr const char* XPIntialized = "XPIntialized";            // int: 1 once the state was set up
-    static constexpr const char* CurXP = "CurXP";                          // int: XP within the current rank
-    static constexpr const char* CareerXP = "CareerXP";                    // int: XP since set-up or last prestige
-    static constexpr const char* RequiredXP = "RequiredXP";                // int: current target - "CurXP"
-    static constexpr const char* CarriedXP = "CarriedXP";                  // int: surplus carried at the last promotion
-    static constexpr const char* Rank = "Rank";                            // int: 1 .. top rank
-    static constexpr const char* NextRank = "NextRank";                    // int: "Rank" + 1
-    static constexpr const char* RankTitle = "RankTitle";                  // string
-    static constexpr const char* NextRankTitle = "NextRankTitle";          // string
-    static constexpr const char* CanPrestige = "CanPrestige";              // int: 1 when prestige is offered
-    static constexpr const char* InPrestigeMode = "InPrestigeMode";        // int: 1 after the first prestige
-    static constexpr const char* CurPrestigeLvl = "CurPrestigeLvl";        // int: prestiges taken
-    static constexpr const char* RankIconPath = "RankIconPath";            // string: badge folder
-    static constexpr const char* NextPrestigeBadge = "NextPrestigeBadge";  // int: next prestige badge
-    static constexpr const char* MaxXpLevel = "MaxXpLevel";                // int: the top target
-    static constexpr const char* MaxLevel = "MaxLevel";                    // int: the top rank
-    static constexpr const char* MaxTotalLevel = "MaxTotalLevel";          // int: top rank + 1
-    static constexpr const char* MaxTotalXP = "MaxTotalXP";                // int: the XP table added up
+    static constexpr const char* XPIntialized = keys::kXpInitialized;
+    static constexpr const char* CurXP = keys::kCurXp;
+    static constexpr const char* CareerXP = keys::kCareerXp;
+    static constexpr const char* RequiredXP = keys::kRequiredXp;
+    static constexpr const char* CarriedXP = keys::kCarriedXp;
+    static constexpr const char* Rank = keys::kRank;
+    static constexpr const char* NextRank = keys::kNextRank;
+    static constexpr const char* RankTitle = keys::kRankTitle;
+    static constexpr const char* NextRankTitle = keys::kNextRankTitle;
+    static constexpr const char* CanPrestige = keys::kCanPrestige;
+    static constexpr const char* InPrestigeMode = keys::kInPrestigeMode;
+    static constexpr const char* CurPrestigeLvl = keys::kCurPrestigeLvl;
+    static constexpr const char* RankIconPath = keys::kRankIconPath;
+    static constexpr const char* NextPrestigeBadge = keys::kNextPrestigeBadge;
+    static constexpr const char* MaxXpLevel = keys::kMaxXpLevel;
+    static constexpr const char* MaxLevel = keys::kMaxLevel;
+    static constexpr const char* MaxTotalLevel = keys::kMaxTotalLevel;
+    static constexpr const char* MaxTotalXP = keys::kMaxTotalXp;
   };
 
   // Working fields, in the order the game has always declared them.
@@ -104,8 +105,6 @@ class XpManager {
 
   // The packaged XP table, read once per process (empty when unusable; the log says why).
   static const XpTable& Table();
-  // Back to the program-start values, for a fresh process in tests.
-  static void ResetClassState();
 
  private:
   static std::optional<XpTable> table_;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "game/GameClassState.h"
 #include "game/progression/XpManager.h"
 #include "game/progression/mrk_SessionRewards.h"
 #include "platform/prefs.h"
 
 namespace tf {
+
+std::vector<std::string> mrk_RewardsManager::rewardActiveList = ClassWide(rewardActiveList);
 
 void mrk_RewardsManager::Awake() {
   // The menu builds a new manager each time it opens; the one kept from the first visit holds the
@@ -88,7 +91,5 @@ void mrk_RewardsManager::RemoveReward(int32_t index) {
 void mrk_RewardsManager::ResetActiveRewards() {
   for (const std::string& reward : rewardActiveList) PlayerPrefs::SetInt(reward, 0);
 }
-
-void mrk_RewardsManager::ResetClassState() { rewardActiveList.clear(); }
 
 }  // namespace tf

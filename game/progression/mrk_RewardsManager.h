@@ -29,7 +29,7 @@ class mrk_RewardsManager : public Component {
   std::vector<int32_t> rewardAmountList;
 
   // The reward names of the manager that started last; what a fresh start or a prestige reopens.
-  static inline std::vector<std::string> rewardActiveList;
+  static std::vector<std::string> rewardActiveList;
 
   void Awake() override;
   void Start() override;
@@ -41,8 +41,6 @@ class mrk_RewardsManager : public Component {
   void RemoveReward(int32_t index);
   // Stores 0 under every name of the active list.
   static void ResetActiveRewards();
-
-  static void ResetClassState();
 
  private:
   void Grant(size_t index);

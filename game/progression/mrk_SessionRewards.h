@@ -12,13 +12,8 @@ class mrk_SessionRewards {
  public:
   mrk_SessionRewards() = delete;
 
-  static inline std::vector<std::string> rewardPopupList;  // reward titles
-  static inline std::vector<std::string> rewardInfoList;   // their descriptions, index by index
-
-  static void ResetClassState() {
-    rewardPopupList.clear();
-    rewardInfoList.clear();
-  }
+  static std::vector<std::string> rewardPopupList;  // reward titles
+  static std::vector<std::string> rewardInfoList;   // their descriptions, index by index
 };
 
 }  // namespace tf

@@ -1,9 +1,12 @@
 #include "game/progression/mrk_XPDisplayBar.h"
 
+#include "game/GameClassState.h"
 #include "game/progression/XpManager.h"
 #include "platform/prefs.h"
 
 namespace tf {
+
+mrk_XPDisplayBar* mrk_XPDisplayBar::Instance = ClassWide(Instance);
 
 void mrk_XPDisplayBar::Start() { Instance = this; }
 

@@ -11,8 +11,7 @@ class mrk_XPDisplayBar : public Component {
   Ref<Slider> xpProgressBar;
   float xpValue = 0;
 
-  static inline mrk_XPDisplayBar* Instance = nullptr;
-  static void ResetClassState() { Instance = nullptr; }
+  static mrk_XPDisplayBar* Instance;
 
   void Start() override;
   void OnDestroy() override;

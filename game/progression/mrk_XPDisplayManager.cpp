@@ -1,5 +1,6 @@
 #include "game/progression/mrk_XPDisplayManager.h"
 
+#include "game/GameClassState.h"
 #include "game/progression/RankBadge.h"
 #include "game/progression/XpManager.h"
 #include "game/progression/XpTable.h"
@@ -10,6 +11,8 @@
 #include "platform/tween.h"
 
 namespace tf {
+
+mrk_XPDisplayManager* mrk_XPDisplayManager::Instance = ClassWide(Instance);
 
 using Keys = XpManager::Keys;
 

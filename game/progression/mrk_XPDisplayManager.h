@@ -50,8 +50,7 @@ class mrk_XPDisplayManager : public Component {
   std::vector<std::shared_ptr<AudioClip>> prestigeSounds;  // [0] opening the pop-up, [1] taking prestige
   Ref<AudioSource> audioSource;
 
-  static inline mrk_XPDisplayManager* Instance = nullptr;
-  static void ResetClassState() { Instance = nullptr; }
+  static mrk_XPDisplayManager* Instance;
 
   void Start() override;
   void Update() override;

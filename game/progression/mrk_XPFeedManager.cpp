@@ -1,10 +1,17 @@
 #include "game/progression/mrk_XPFeedManager.h"
 
+#include "game/GameClassState.h"
+#include "game/Tags.h"
 #include "game/progression/mrk_XPFeedText.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
 
 namespace tf {
+
+ObjectTemplate mrk_XPFeedManager::popupText = ClassWide(popupText);
+Ref<Object> mrk_XPFeedManager::canvas = ClassWide(canvas);
+std::string mrk_XPFeedManager::lastText_ = ClassWide(lastText_);
+int mrk_XPFeedManager::textCount_ = ClassWide(textCount_);
 
 void mrk_XPFeedManager::Initialize() {
   Engine* engine = Engine::TryCurrent();
@@ -19,7 +26,7 @@ Vector3 mrk_XPFeedManager::ScreenPointOf(const Transform& location) {
   if (engine == nullptr) return {};
   Camera* view = nullptr;
   for (Camera* camera : engine->FindObjectsOfType<Camera>()) {
-    if (camera->CompareTag("MainCamera")) return camera->WorldToScreenPoint(location.position());
+    if (camera->CompareTag(tags::kMainCamera)) return camera->WorldToScreenPoint(location.position());
     if (view == nullptr) view = camera;
   }
   if (view == nullptr) return {};
@@ -42,13 +49,6 @@ void mrk_XPFeedManager::CreateXPText(const std::string& text, Transform& locatio
     rect->anchoredPosition = {screen.x * toReferenceX, screen.y * toReferenceY};
   popup.transform().SetLocalPosition({0, 0, 0});
   if (auto* feed = popup.GetComponent<mrk_XPFeedText>()) feed->SetText(text);
-}
-
-void mrk_XPFeedManager::ResetClassState() {
-  popupText = {};
-  canvas = {};
-  lastText_.clear();
-  textCount_ = 0;
 }
 
 }  // namespace tf

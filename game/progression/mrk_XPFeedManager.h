@@ -15,8 +15,8 @@ class mrk_XPFeedManager {
 
   mrk_XPFeedManager() = delete;
 
-  static inline ObjectTemplate popupText;  // the floating-text template
-  static inline Ref<Object> canvas;        // the battle canvas
+  static ObjectTemplate popupText;  // the floating-text template
+  static Ref<Object> canvas;        // the battle canvas
 
   static void Initialize();
   static void CreateXPText(const std::string& text, Transform& location);
@@ -24,13 +24,12 @@ class mrk_XPFeedManager {
   // The latest text shown and how many were shown since the last reset.
   static const std::string& lastText() { return lastText_; }
   static int textCount() { return textCount_; }
-  static void ResetClassState();
 
  private:
   static Vector3 ScreenPointOf(const Transform& location);
 
-  static inline std::string lastText_;
-  static inline int textCount_ = 0;
+  static std::string lastText_;
+  static int textCount_;
 };
 
 }  // namespace tf

@@ -8,8 +8,6 @@ namespace tf {
 
 class FullScreenController : public Component {
  public:
-  static constexpr const char* kDoneKey = "EnableFullScreen";
-
   void Awake() override;
   void ShowFullScreen();
 };

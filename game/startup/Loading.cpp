@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "game/GameClassState.h"
+
 namespace tf {
 
-std::string Loading::nextlevel;
-Loading* Loading::instance = nullptr;
+std::string Loading::nextlevel = ClassWide(nextlevel);
+Loading* Loading::instance = ClassWide(instance);
 
 float Loading::BarFill(float progress) { return std::clamp(progress * 1.15f, 0.0f, 1.0f); }
 
@@ -18,11 +20,6 @@ void Loading::LoadUnpaused(const char* scene) {
   Time::SetTimeScale(1);
   nextlevel = scene;
   SceneManager::LoadScene(kSceneName);
-}
-
-void Loading::ResetClassState() {
-  nextlevel.clear();
-  instance = nullptr;
 }
 
 void Loading::Start() {

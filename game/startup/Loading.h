@@ -31,8 +31,6 @@ class Loading : public Component {
   static float BarFill(float progress);
   // The label runs ahead too and is not held at 100: a finished load reads "112%".
   static std::string ProgressLabel(float progress);
-  // Forgets the scene to load (a fresh process, for tests).
-  static void ResetClassState();
 
   void Start() override;
   void Update() override;

@@ -1,12 +1,13 @@
 #include "game/startup/WelcomeGiftPage.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/rewards/CallbacksController.h"
 #include "game/startup/PageSlideIn.h"
 
 namespace tf {
 
-WelcomeGiftPage* WelcomeGiftPage::instance = nullptr;
+WelcomeGiftPage* WelcomeGiftPage::instance = ClassWide(instance);
 
 void WelcomeGiftPage::Awake() {
   instance = this;

@@ -14,8 +14,6 @@ class WelcomeGiftPage : public Component {
   Ref<Text> Desc;        // keeps the scene's text
 
   static WelcomeGiftPage* instance;
-  // Forgets the published page (a fresh process, for tests).
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void OnDestroy() override;

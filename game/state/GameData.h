@@ -10,25 +10,27 @@
 
 #include <cstdint>
 
+#include "game/state/SavedKeys.h"
+
 namespace tf {
 
 class GameData {
  public:
   GameData() = delete;
 
-  static constexpr const char* selectedCar = "selectedCar";      // int: tank number (index + 1)
-  static constexpr const char* selectedLevel = "selectedLevel";  // int: level number
-  static constexpr const char* totalScore = "totalScore";        // int: running score total
-  static constexpr const char* totalMoney = "totalMoney";        // int: coin balance
-  static constexpr const char* soundKey = "soundKey";            // float: master volume; int: 1 = sound off
-  static constexpr const char* musicKey = "musicKey";            // int: 0 lets music play
-  static constexpr const char* level = "level";                  // prefix of the level unlock keys (string)
-  static constexpr const char* car = "car";                      // prefix of the tank unlock keys (string)
+  static constexpr const char* selectedCar = keys::kSelectedCar;
+  static constexpr const char* selectedLevel = keys::kSelectedLevel;
+  static constexpr const char* totalScore = keys::kTotalScore;
+  static constexpr const char* totalMoney = keys::kTotalMoney;
+  static constexpr const char* soundKey = keys::kSound;
+  static constexpr const char* musicKey = keys::kMusic;
+  static constexpr const char* level = keys::kLevelPrefix;
+  static constexpr const char* car = keys::kCarPrefix;
   static constexpr int32_t totalLevels = 20;
   static constexpr int32_t totalCars = 15;
-  static constexpr const char* levelkill = "levelkill";    // prefix: int kills at a level's last attempt
-  static constexpr const char* levelscore = "levelscore";  // prefix: int score setting at it
-  static constexpr const char* totalUnlockedLevels = "totalUnlockedLevels";  // int
+  static constexpr const char* levelkill = keys::kLevelKillPrefix;
+  static constexpr const char* levelscore = keys::kLevelScorePrefix;
+  static constexpr const char* totalUnlockedLevels = keys::kTotalUnlockedLevels;
 
   static int32_t GetSelectedCar();
   static void SetSelectedCar(int32_t indx);

@@ -5,8 +5,8 @@
 #include "backends/navigation_detour/DetourNavigation.h"
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "platform/navigation.h"
-#include "runtime/arena/TestArena.h"
 #include "support/EngineFixture.h"
+#include "support/TestArena.h"
 
 namespace tf::testing {
 

@@ -1,10 +1,11 @@
 #include "game/services/ads/AdController.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 
 namespace tf {
 
-AdController* AdController::instance = nullptr;
+AdController* AdController::instance = ClassWide(instance);
 
 void AdController::Awake() { instance = this; }
 

@@ -94,8 +94,6 @@ class AdController : public Component,
   void RewardedVideoAdRewardedEvent(const std::string& placement) override;
   void RewardedVideoAdShowFailedEvent(const std::string& error) override;
 
-  static void ResetClassState() { instance = nullptr; }
-
  private:
   AdNetworks& Networks();
   // Destroys the interstitial, if any, so that the next request starts afresh.

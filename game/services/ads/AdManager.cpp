@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameClassState.h"
 #include "game/frontend/RatePage.h"
 #include "game/frontend/SharePage.h"
 #include "game/services/ads/AdController.h"
@@ -12,16 +13,13 @@
 #include "game/services/rewards/CallbacksController.h"
 #include "game/services/rewards/SocialBtnsController.h"
 #include "game/startup/WelcomeGiftPage.h"
+#include "game/state/SavedKeys.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
 
 namespace tf {
 namespace {
-constexpr const char* kWelcomeGiftKey = "IsGotWelcomeGift";
-constexpr const char* kSessionCountKey = "SessionCount";
 constexpr const char* kCategoryDocumentsPath = "/quellarid/categoryxmls/";
-constexpr const char* kIsRatedKey = "IsRated";
-constexpr const char* kIsSharedKey = "IsFBShared";
 
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -39,7 +37,7 @@ void Missing(const std::string& call) { Log::Info("------- not in this run: " + 
 
 }  // namespace
 
-AdManager* AdManager::instance = nullptr;
+AdManager* AdManager::instance = ClassWide(instance);
 
 std::string AdManager::CategoryDocumentName(GameCategory category) {
   switch (category) {
@@ -103,8 +101,8 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::CountSession() {
-  SessionCount = PlayerPrefs::GetInt(kSessionCountKey, 0);
-  PlayerPrefs::SetInt(kSessionCountKey, SessionCount + 1);
+  SessionCount = PlayerPrefs::GetInt(keys::kSessionCount, 0);
+  PlayerPrefs::SetInt(keys::kSessionCount, SessionCount + 1);
 }
 
 void AdManager::SetLoadingOverlay(bool shown) {
@@ -114,14 +112,14 @@ void AdManager::SetLoadingOverlay(bool shown) {
 void AdManager::LoadFirstScene() {
   Log::Info("------- LoadFirstScene");
   SetLoadingOverlay(false);
-  if (PlayerPrefs::HasKey(kWelcomeGiftKey)) {
+  if (PlayerPrefs::HasKey(keys::kWelcomeGift)) {
     if (IsMenuLoaded) return;
     SetLoadingOverlay(true);
     OpenMenuScene(menuAdImg ? 0.0f : kMenuFallbackDelay, false);
     return;
   }
   // Written before the page opens, so quitting while it is shown does not offer it again.
-  PlayerPrefs::SetString(kWelcomeGiftKey, "true");
+  PlayerPrefs::SetString(keys::kWelcomeGift, "true");
   Log::Info("------Give welcome gift");
   if (WelcomeGiftPage::instance == nullptr) {
     Log::Error("the start-up scene has no welcome-gift page; going on to the menu");
@@ -390,11 +388,11 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
 bool AdManager::CheckAndDisplayPopUp(int32_t LvlNo) {
   if (!isWifi_OR_Data_Availble()) return false;
   // Rating comes first; sharing is offered on its levels once the player has rated.
-  if (Contains(RatingPopInLevels, LvlNo) && PlayerPrefs::GetString(kIsRatedKey, "false") == "false") {
+  if (Contains(RatingPopInLevels, LvlNo) && PlayerPrefs::GetString(keys::kIsRated, "false") == "false") {
     Invoke(&AdManager::ShowRatePopUp, PopUpDelayTime);
     return true;
   }
-  if (Contains(SharingPopInLevels, LvlNo) && PlayerPrefs::GetString(kIsSharedKey, "false") == "false") {
+  if (Contains(SharingPopInLevels, LvlNo) && PlayerPrefs::GetString(keys::kIsFbShared, "false") == "false") {
     Invoke(&AdManager::ShowSharePopUp, PopUpDelayTime);
     return true;
   }

@@ -166,8 +166,6 @@ class AdManager : public Component {
   void AddCoinsWithDelay(float waitTime, int32_t coins, RewardDescType TypeofDesc);
 
   static const char* PageName(PageType page);
-  // Clears the published instance (a fresh process, for tests).
-  static void ResetClassState() { instance = nullptr; }
 
  private:
   Routine OpenMenuSceneAfter(float waitTime, bool IsFromXml);

@@ -1,5 +1,6 @@
 #include "game/services/config/XMLReader.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/DocumentReading.h"
 #include "game/services/crosspromo/LCMoreGames.h"
@@ -7,6 +8,7 @@
 #include "game/services/crosspromo/WebViewController.h"
 #include "game/services/notifications/NotificationController.h"
 #include "game/startup/WelcomeGiftPage.h"
+#include "game/state/SavedKeys.h"
 #include "platform/device.h"
 #include "platform/http.h"
 #include "platform/prefs.h"
@@ -54,7 +56,7 @@ std::shared_ptr<Picture> PictureFrom(const HttpDownload& download) {
 
 }  // namespace
 
-XMLReader* XMLReader::instance = nullptr;
+XMLReader* XMLReader::instance = ClassWide(instance);
 
 void XMLReader::Awake() { instance = this; }
 
@@ -288,7 +290,7 @@ void XMLReader::MenuAdPictureArrived(std::shared_ptr<Picture> picture) {
   ads->menuAdImg = std::move(picture);
   if (MenuAdPage::instance != nullptr) MenuAdPage::instance->SetMenuAdTexture();
   bool giftOnScreen = WelcomeGiftPage::instance != nullptr && WelcomeGiftPage::instance->gameObject().activeSelf();
-  if (!giftOnScreen && PlayerPrefs::GetString("IsGotWelcomeGift") == "true") ads->OpenMenuScene(0, true);
+  if (!giftOnScreen && PlayerPrefs::GetString(keys::kWelcomeGift) == "true") ads->OpenMenuScene(0, true);
 }
 
 }  // namespace tf

@@ -25,8 +25,6 @@ class XMLReader : public Component {
   int32_t NextMGIndex = 0;  // position of the next picture of the more-games fetch chain
 
   static XMLReader* instance;
-  // Forgets the published reader (a fresh process, for tests).
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void Start() override;

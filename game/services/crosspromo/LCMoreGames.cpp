@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/PromoLinks.h"
+#include "game/state/SavedKeys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
 namespace tf {
 
-LCMoreGames* LCMoreGames::instance = nullptr;
+LCMoreGames* LCMoreGames::instance = ClassWide(instance);
 
 void LCMoreGames::Awake() {
   instance = this;
@@ -43,11 +45,11 @@ void LCMoreGames::Open() {
 
 void LCMoreGames::SetMGList() {
   if (MGList.empty()) return;
-  int32_t i = PlayerPrefs::GetInt(kLastShownMGIndexKey, -1) + 1;
+  int32_t i = PlayerPrefs::GetInt(keys::kLastShownMoreGame, -1) + 1;
   // A stored index from a run with more pictures (or a corrupt one) starts the rotation again.
   if (i >= MgListCount || i < 0 || static_cast<size_t>(i) >= MGList.size()) i = 0;
   if (MGList[static_cast<size_t>(i)]) MGList[static_cast<size_t>(i)]->SetActive(true);
-  PlayerPrefs::SetInt(kLastShownMGIndexKey, i);
+  PlayerPrefs::SetInt(keys::kLastShownMoreGame, i);
 }
 
 void LCMoreGames::Close() { gameObject().SetActive(false); }

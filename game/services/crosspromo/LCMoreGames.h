@@ -12,15 +12,11 @@ namespace tf {
 
 class LCMoreGames : public Component {
  public:
-  static constexpr const char* kLastShownMGIndexKey = "LastShownMGIndex";
-
   // Entry i has a picture (RawImage) and a button that calls MGBtnClick(i).
   std::vector<Ref<Object>> MGList;
   static LCMoreGames* instance;
   bool IsCreatedMGList = false;
   int32_t MgListCount = 0;
-
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void OnDestroy() override;

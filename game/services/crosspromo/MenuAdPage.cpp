@@ -1,5 +1,6 @@
 #include "game/services/crosspromo/MenuAdPage.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/PromoLinks.h"
 #include "game/startup/PageSlideIn.h"
@@ -7,7 +8,7 @@
 
 namespace tf {
 
-MenuAdPage* MenuAdPage::instance = nullptr;
+MenuAdPage* MenuAdPage::instance = ClassWide(instance);
 
 void MenuAdPage::Awake() {
   instance = this;

@@ -18,7 +18,6 @@ class MenuAdPage : public Component {
   Ref<Object> CloseBtn;     // calls Close
 
   static MenuAdPage* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void OnDestroy() override;

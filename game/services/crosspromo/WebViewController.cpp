@@ -1,5 +1,6 @@
 #include "game/services/crosspromo/WebViewController.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/crosspromo/PromoLinks.h"
 #include "platform/device.h"
@@ -7,7 +8,7 @@
 
 namespace tf {
 
-WebViewController* WebViewController::instance = nullptr;
+WebViewController* WebViewController::instance = ClassWide(instance);
 
 WebViewActivity* WebViewController::Activity() {
   WebViewActivity* activity = Engine::Current().Service<WebViewActivity>();

@@ -18,7 +18,6 @@ class WebViewController : public Component {
   bool showExitView = false;  // the exit page is on screen
 
   static WebViewController* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void Start() override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/GameClassState.h"
+#include "game/state/SavedKeys.h"
 #include "platform/playgames.h"
 #include "platform/prefs.h"
 
@@ -12,7 +14,7 @@ std::string Outcome(bool success) { return success ? " true" : " false"; }
 
 }  // namespace
 
-PlayServicesController* PlayServicesController::instance = nullptr;
+PlayServicesController* PlayServicesController::instance = ClassWide(instance);
 
 PlayGamesPlatform* PlayServicesController::Sdk() {
   PlayGamesPlatform* sdk = Engine::Current().Service<PlayGamesPlatform>();
@@ -54,7 +56,7 @@ void PlayServicesController::FillAchievementIds() {
 
 void PlayServicesController::CheckAutoSignIn() {
   if (IsCheckedSignIn) return;
-  if (PlayerPrefs::GetString(kIsGoogleAuthenticateKey, "false") == "false") {
+  if (PlayerPrefs::GetString(keys::kGoogleAuthenticated, "false") == "false") {
     SignIn();
   } else {
     // A player who signed in once is not asked again: a failed silent attempt stays silent.
@@ -81,7 +83,7 @@ void PlayServicesController::Authenticate(bool silent) {
 
 void PlayServicesController::SignInCallback(bool success) {
   if (success) {
-    PlayerPrefs::SetString(kIsGoogleAuthenticateKey, "true");
+    PlayerPrefs::SetString(keys::kGoogleAuthenticated, "true");
     Log::Info(" Signed in!");
   } else {
     Log::Info("------- sign-in to the leaderboard service failed");

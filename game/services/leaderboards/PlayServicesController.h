@@ -18,7 +18,6 @@ class PlayGamesPlatform;
 
 class PlayServicesController : public Component {
  public:
-  static constexpr const char* kIsGoogleAuthenticateKey = "IsGoogleAuthenticate";
   static constexpr size_t kAchievementSlots = 10;
   static constexpr size_t kConfiguredAchievements = 5;
 
@@ -33,7 +32,6 @@ class PlayServicesController : public Component {
   std::array<std::string, kConfiguredAchievements> ConfiguredAchievementIds;
 
   static PlayServicesController* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void Start() override;

@@ -6,22 +6,18 @@
 #include <cmath>
 #include <utility>
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/rewards/CallbacksController.h"
+#include "game/state/SavedKeys.h"
 #include "platform/prefs.h"
 #include "platform/push.h"
 
 namespace tf {
 
-NotificationController* NotificationController::instance = nullptr;
-DateTime NotificationController::lasttime;
-DateTime NotificationController::currentTime;
-
-void NotificationController::ResetClassState() {
-  instance = nullptr;
-  lasttime = DateTime{};
-  currentTime = DateTime{};
-}
+NotificationController* NotificationController::instance = ClassWide(instance);
+DateTime NotificationController::lasttime = ClassWide(lasttime);
+DateTime NotificationController::currentTime = ClassWide(currentTime);
 
 bool NotificationController::IsAppIdForm(const std::string& appId) {
   static constexpr std::array<size_t, 4> kDashes{8, 13, 18, 23};
@@ -135,8 +131,8 @@ void NotificationController::GetTimeNSetNotification() {
                std::to_string(TotalNotivationsCount) + "): nothing is scheduled");
     return;
   }
-  if (!PlayerPrefs::HasKey(kFirstTimeKey)) {
-    PlayerPrefs::SetString(kFirstTimeKey, "false");
+  if (!PlayerPrefs::HasKey(keys::kNotificationFirstTime)) {
+    PlayerPrefs::SetString(keys::kNotificationFirstTime, "false");
     StartFullSet(*clock);
     // Stored before any post is answered: a run whose posts never go through finds a past time.
     StoreLastTime();
@@ -156,7 +152,7 @@ void NotificationController::ScheduleFromStoredTime(Calendar& clock) {
   const int64_t D = duration;
   const int64_t C = TotalNotivationsCount;
   currentTime = clock.Now();
-  std::optional<DateTime> stored = clock.ParseLocal(PlayerPrefs::GetString(keyy));
+  std::optional<DateTime> stored = clock.ParseLocal(PlayerPrefs::GetString(keys::kNotificationTime));
   double H = stored ? stored->HoursSince(currentTime) : 0.0;
   if (!stored) {
     Log::Warning("------- the stored notification time is missing or unreadable; a full set is queued");
@@ -208,7 +204,7 @@ void NotificationController::PostNext(int32_t remaining, const std::string& user
   if (clock == nullptr || push == nullptr) return;
   nextTime = lasttime.AddHours(duration);
   double wait = nextTime.HoursSince(currentTime);
-  NotificationIndex = PlayerPrefs::GetInt(kLastUsedIdKey, 0);
+  NotificationIndex = PlayerPrefs::GetInt(keys::kLastNotificationId, 0);
   if (NotificationIndex < 0 || static_cast<size_t>(NotificationIndex) >= LocalNotifications.size()) {
     NotificationIndex = 0;
   }
@@ -246,11 +242,11 @@ void NotificationController::PostNext(int32_t remaining, const std::string& user
 void NotificationController::GoToNextNotification() {
   NotificationIndex += 1;
   if (NotificationIndex > static_cast<int32_t>(LocalNotifications.size()) - 1) NotificationIndex = 0;
-  PlayerPrefs::SetInt(kLastUsedIdKey, NotificationIndex);
+  PlayerPrefs::SetInt(keys::kLastNotificationId, NotificationIndex);
 }
 
 void NotificationController::StoreLastTime() {
-  if (Calendar* clock = Clock()) PlayerPrefs::SetString(keyy, clock->FormatLocal(lasttime));
+  if (Calendar* clock = Clock()) PlayerPrefs::SetString(keys::kNotificationTime, clock->FormatLocal(lasttime));
 }
 
 void NotificationController::HandleNotificationReceived(const OSNotification& notification) {

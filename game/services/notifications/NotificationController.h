@@ -45,12 +45,8 @@ class NotificationController : public Component {
   int32_t MaxNotificationCoins = 100000;
 
   static NotificationController* instance;
-  static constexpr const char* keyy = "NotificationTime";
-  static constexpr const char* kFirstTimeKey = "firstTime";
-  static constexpr const char* kLastUsedIdKey = "LastUsedNotificationID";
   static DateTime lasttime;     // due time of the last queued notification, as far as this run knows
   static DateTime currentTime;  // when this run's schedule was computed
-  static void ResetClassState();
 
   // A push application id has the form of a UUID: 8-4-4-4-12 hexadecimal digits.
   static bool IsAppIdForm(const std::string& appId);

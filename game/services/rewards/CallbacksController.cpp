@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "game/GameClassState.h"
 #include "game/services/crosspromo/WebViewController.h"
 #include "game/services/rewards/CoinsAddedPopUp.h"
 #include "game/state/GameData.h"
@@ -11,7 +12,7 @@
 
 namespace tf {
 
-CallbacksController* CallbacksController::instance = nullptr;
+CallbacksController* CallbacksController::instance = ClassWide(instance);
 
 void CallbacksController::Awake() { instance = this; }
 

@@ -25,7 +25,6 @@ class CallbacksController : public Component {
   std::string InstagramProfileUrl;
 
   static CallbacksController* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,12 +1,13 @@
 #include "game/services/rewards/CoinsAddedPopUp.h"
 
+#include "game/GameClassState.h"
 #include "game/services/rewards/CallbacksController.h"
 #include "game/startup/PageSlideIn.h"
 #include "platform/tween.h"
 
 namespace tf {
 
-CoinsAddedPopUp* CoinsAddedPopUp::instance = nullptr;
+CoinsAddedPopUp* CoinsAddedPopUp::instance = ClassWide(instance);
 
 const char* CoinsAddedPopUp::ThankYouText(AdManager::RewardDescType rewardType) {
   using RDT = AdManager::RewardDescType;

@@ -19,7 +19,6 @@ class CoinsAddedPopUp : public Component {
   static constexpr float kCloseBtnDelay = 2.5f;
 
   static CoinsAddedPopUp* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   Ref<Object> PopUp;     // the panel that slides in
   Ref<Object> CloseBtn;  // grows in after the panel

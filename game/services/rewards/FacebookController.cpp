@@ -1,11 +1,12 @@
 #include "game/services/rewards/FacebookController.h"
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "platform/facebook.h"
 
 namespace tf {
 
-FacebookController* FacebookController::instance = nullptr;
+FacebookController* FacebookController::instance = ClassWide(instance);
 
 FacebookSdk* FacebookController::Sdk() {
   FacebookSdk* sdk = Engine::Current().Service<FacebookSdk>();

@@ -16,7 +16,6 @@ class FacebookController : public Component {
   std::vector<std::string> perms{"public_profile", "email"};  // read permissions asked at login
 
   static FacebookController* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   void Awake() override;
   void OnDestroy() override;

@@ -1,5 +1,6 @@
 #include "game/services/rewards/PreLFPage.h"
 
+#include "game/GameClassState.h"
 #include "game/battle/GameManager.h"
 #include "game/services/ads/AdManager.h"
 #include "game/startup/PageSlideIn.h"
@@ -14,7 +15,7 @@ void SetShown(const Ref<Object>& object, bool shown) {
 
 }  // namespace
 
-PreLFPage* PreLFPage::instance = nullptr;
+PreLFPage* PreLFPage::instance = ClassWide(instance);
 
 void PreLFPage::Awake() {
   instance = this;

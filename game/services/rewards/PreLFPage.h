@@ -13,7 +13,6 @@ class PreLFPage : public Component {
   static constexpr float kCloseBtnDelay = 0.5f;
 
   static PreLFPage* instance;
-  static void ResetClassState() { instance = nullptr; }
 
   Ref<Object> PopUp;
   Ref<Object> CloseBtn;

@@ -2,6 +2,7 @@
 
 #include "game/frontend/RatePage.h"
 #include "game/services/ads/AdManager.h"
+#include "game/state/SavedKeys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
@@ -10,7 +11,7 @@ namespace tf {
 void RateBtnHandler::Awake() {
   Button* button = GetComponent<Button>();
   if (button == nullptr) return;
-  if (PlayerPrefs::GetString(kIsRatedKey, "false") == "true") {
+  if (PlayerPrefs::GetString(keys::kIsRated, "false") == "true") {
     button->interactable = false;
     return;
   }

@@ -8,8 +8,6 @@ namespace tf {
 
 class RateBtnHandler : public Component {
  public:
-  static constexpr const char* kIsRatedKey = "IsRated";
-
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

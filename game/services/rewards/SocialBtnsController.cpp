@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
+#include "game/state/SavedKeys.h"
 #include "platform/prefs.h"
 
 namespace tf {
@@ -22,7 +24,7 @@ void Follow(void (AdManager::*follow)(int32_t), int32_t coins) {
 
 }  // namespace
 
-SocialBtnsController* SocialBtnsController::instance = nullptr;
+SocialBtnsController* SocialBtnsController::instance = ClassWide(instance);
 
 bool SocialBtnsController::IsUsed(SocialNetwork network) {
   return PlayerPrefs::GetString(SocialUsedKey(network), "false") == "true";
@@ -60,7 +62,7 @@ void SocialBtnsController::Refresh() {
 int32_t SocialBtnsController::StoredTurn() {
   // After Instagram the turn is stored as 4, which starts the next search at Facebook like any
   // value outside the four networks (a damaged store included).
-  int32_t turn = PlayerPrefs::GetInt(kTurnKey, 0);
+  int32_t turn = PlayerPrefs::GetInt(keys::kSocialTurn, 0);
   return turn >= 0 && turn < kSocialNetworkCount ? turn : 0;
 }
 
@@ -78,11 +80,11 @@ void SocialBtnsController::GetBtnDisplay() {
       if (Object* button = ButtonOf(network)) button->SetActive(true);
       IsFoundPossibility = true;
       BtnType += 1;
-      PlayerPrefs::SetInt(kTurnKey, BtnType);
+      PlayerPrefs::SetInt(keys::kSocialTurn, BtnType);
       return;
     }
     BtnType = BtnType + 1 > kSocialNetworkCount - 1 ? 0 : BtnType + 1;
-    PlayerPrefs::SetInt(kTurnKey, BtnType);
+    PlayerPrefs::SetInt(keys::kSocialTurn, BtnType);
   }
 }
 

@@ -14,7 +14,6 @@ namespace tf {
 class SocialBtnsController : public Component {
  public:
   // Saved position at which the next search for an unused network starts.
-  static constexpr const char* kTurnKey = "ScocialBtnType";
 
   Ref<Object> FacebookBtn;
   Ref<Object> YoutubeBtn;
@@ -32,7 +31,6 @@ class SocialBtnsController : public Component {
   int32_t BtnType = 0;
   bool IsFoundPossibility = false;
 
-  static void ResetClassState() { instance = nullptr; }
   // Whether the network's bonus has been taken: only a stored "true" counts.
   static bool IsUsed(SocialNetwork network);
 

@@ -6,20 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/state/SavedKeys.h"
+
 namespace tf {
 
 enum class SocialNetwork : int32_t { Facebook = 0, Youtube = 1, Twitter = 2, Instagram = 3 };
 
 inline constexpr int32_t kSocialNetworkCount = 4;
 
-// Saved as "true" once the network's page has been opened for its bonus; absent reads as "false".
-inline constexpr std::array<const char*, kSocialNetworkCount> kSocialUsedKeys{"FacebookUsed", "YoutubeUsed",
-                                                                              "TwitterUsed", "InstagramUsed"};
+static_assert(keys::kSocialUsed.size() == kSocialNetworkCount, "one saved key per network");
 inline constexpr std::array<const char*, kSocialNetworkCount> kSocialNetworkNames{"Facebook", "YouTube", "Twitter",
                                                                                   "Instagram"};
 
 inline constexpr const char* SocialUsedKey(SocialNetwork network) {
-  return kSocialUsedKeys[static_cast<size_t>(network)];
+  return keys::kSocialUsed[static_cast<size_t>(network)];
 }
 inline constexpr const char* SocialNetworkName(SocialNetwork network) {
   return kSocialNetworkNames[static_cast<size_t>(network)];

@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "platform/navigation.h"
-#include "runtime/arena/TestArena.h"
 #include "support/ArenaFixture.h"
+#include "support/TestArena.h"
 
 namespace tf::testing {
 namespace {

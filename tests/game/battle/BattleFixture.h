@@ -29,9 +29,6 @@ class BattleFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    GameManager::ResetClassState();
-    mrk_XPFeedManager::ResetClassState();
-    Loading::ResetClassState();
     engine().SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
     engine().SetService<NavigationService>(MakeDetourNavigation());
     RegisterGameScenes(engine());

@@ -49,14 +49,14 @@ class AudioSettingsTest : public testing::EngineFixture {
 TEST_F(AudioSettingsTest, FreshInstallSettingsStartAtFullVolumeWithTrackZeroAudible) {
   Music(0).SetVolume(0.3f);
   OpenSettings();
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(GameData::soundKey), 1.0f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("soundKey"), 1.0f);
   EXPECT_FLOAT_EQ(fill_->fillAmount, 1.0f);
   EXPECT_FLOAT_EQ(bar_->fillAmount, 1.0f);
   EXPECT_FLOAT_EQ(Music(0).volume(), 1.0f);
 }
 
 TEST_F(AudioSettingsTest, StoredSettingsAreShownNotAppliedAtStart) {
-  PlayerPrefs::SetFloat(GameData::soundKey, 0.4f);
+  PlayerPrefs::SetFloat("soundKey", 0.4f);
   GameData::SetSoundKey(1);
   AudioListener::SetVolume(0.9f);
   OpenSettings();
@@ -73,7 +73,7 @@ TEST_F(AudioSettingsTest, SetVolumeStoresTheClampedValueAndAppliesIt) {
   };
   for (Case c : {Case{0.35f, 0.35f}, Case{1.4f, 1.0f}, Case{-0.2f, 0.0f}, Case{1.0f, 1.0f}}) {
     settings.SetVolume(c.change);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(GameData::soundKey), c.stored) << c.change;
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("soundKey"), c.stored) << c.change;
     EXPECT_FLOAT_EQ(AudioListener::volume(), c.stored) << c.change;
     EXPECT_FLOAT_EQ(fill_->fillAmount, c.change) << c.change;  // the bar follows the control itself
   }
@@ -83,7 +83,7 @@ TEST_F(AudioSettingsTest, VolumeAndSoundSwitchLiveApartUnderSoundKey) {
   GameControlSettings& settings = OpenSettings();
   settings.SetVolume(0.3f);
   settings.CheckMusicBtn();
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(GameData::soundKey), 0.3f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("soundKey"), 0.3f);
   EXPECT_EQ(GameData::GetSoundKey(), 1);
   settings.SetVolume(0.6f);
   EXPECT_EQ(GameData::GetSoundKey(), 1);

@@ -19,21 +19,6 @@ namespace tf::testing {
 
 class FrontendFixture : public EngineFixture {
  protected:
-  void SetUp() override {
-    ResetMenuState();
-    EngineFixture::SetUp();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    ResetMenuState();
-  }
-
-  static void ResetMenuState() {
-    MenuManager::ResetClassState();
-    LevelSelectionCamera::ResetClassState();
-    LoadCurrentLevel::ResetClassState();
-  }
-
   // The pages announced to the services object since the log was last cleared, as its log names
   // them ("LvlSelection level 7 score 0").
   static std::vector<std::string> Announced() {

@@ -20,12 +20,7 @@ class GarageTest : public testing::FrontendFixture {
  protected:
   void SetUp() override {
     FrontendFixture::SetUp();
-    Loading::ResetClassState();
     PlayerPrefs::SetString("car0", "unlocked");  // as every menu start writes it
-  }
-  void TearDown() override {
-    FrontendFixture::TearDown();
-    Loading::ResetClassState();
   }
 
   // Six tanks priced 0, 100, ..., 500, each with a display object and a detail panel.
@@ -73,7 +68,7 @@ class GarageTest : public testing::FrontendFixture {
 };
 
 TEST_F(GarageTest, FreshInstallOpensOnTheFirstTankReadyToPlay) {
-  PlayerPrefs::SetInt(GameData::totalMoney, 250);
+  PlayerPrefs::SetInt("totalMoney", 250);
   GarageSelection& garage = BuildGarage();
   EXPECT_EQ(garage.carIndx, 0);
   EXPECT_EQ(Shown(garage), 0);
@@ -137,7 +132,7 @@ TEST_F(GarageTest, ABrowseStepShowsTheNextTankAfterOneSecondAndIgnoresPressesFor
 }
 
 TEST_F(GarageTest, NeitherButtonActsOnATankThatIsNotYetOnScreen) {
-  PlayerPrefs::SetInt(GameData::totalMoney, 1000);
+  PlayerPrefs::SetInt("totalMoney", 1000);
   GarageSelection& garage = BuildGarage();
   garage.OnNext();  // towards locked entry 1, while entry 0's play button was showing
   EXPECT_FALSE(playBtn_->activeSelf());
@@ -167,13 +162,13 @@ TEST_F(GarageTest, BuyingTakesThePriceOnlyWhenTheCoinsCoverItAndTheTankIsLocked)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Log::Clear();
-    PlayerPrefs::SetInt(GameData::totalMoney, c.coins);
+    PlayerPrefs::SetInt("totalMoney", c.coins);
     PlayerPrefs::SetString("car3", c.alreadyOwned ? "unlocked" : "locked");
     GameData::SetSelectedCar(4);  // opens on entry 3, priced 300
     GarageSelection& garage = BuildGarage();
     GameData::SetSelectedCar(9);  // to see whether buying selects the tank
     garage.CheckBuy();
-    EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), c.coinsAfter);
+    EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), c.coinsAfter);
     EXPECT_EQ(PlayerPrefs::GetString("car3"), c.bought || c.alreadyOwned ? "unlocked" : "locked");
     EXPECT_EQ(GameData::GetSelectedCar(), c.bought ? 4 : 9);
     EXPECT_EQ(money_->text, std::to_string(c.bought ? c.coinsAfter : c.coins));
@@ -186,7 +181,7 @@ TEST_F(GarageTest, BuyingTakesThePriceOnlyWhenTheCoinsCoverItAndTheTankIsLocked)
 }
 
 TEST_F(GarageTest, ABoughtTankIsWhereTheNextVisitOpens) {
-  PlayerPrefs::SetInt(GameData::totalMoney, 500);
+  PlayerPrefs::SetInt("totalMoney", 500);
   GarageSelection& garage = BuildGarage();
   for (int i = 0; i < 3; ++i) {
     garage.OnNext();

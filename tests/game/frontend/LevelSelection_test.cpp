@@ -82,7 +82,7 @@ TEST_F(LevelSelectionTest, OpensOnTheLevelAfterTheOneChosenLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    PlayerPrefs::DeleteKey(GameData::selectedLevel);
+    PlayerPrefs::DeleteKey("selectedLevel");
     if (c.selectedLevel != -1) GameData::SetSelectedLevel(c.selectedLevel);
     LevelSelectionCamera& levels = BuildPage();
     EXPECT_EQ(ShownCard(levels), c.firstCard);
@@ -95,7 +95,7 @@ TEST_F(LevelSelectionTest, OpensOnTheLevelAfterTheOneChosenLast) {
 }
 
 TEST_F(LevelSelectionTest, StartShowsCoinsAndHidesTheRankPopUp) {
-  PlayerPrefs::SetInt(GameData::totalMoney, 1234);
+  PlayerPrefs::SetInt("totalMoney", 1234);
   BuildPage();
   EXPECT_EQ(money_->text, "1234");
   EXPECT_FALSE(popUp_->activeSelf());
@@ -162,36 +162,40 @@ TEST_F(LevelSelectionTest, ShortNamesAreKeptWhenEditingEndsLongOnesWhileTyping) 
   BuildPage();
   name_->SetText("Al");
   engine().Step();
-  EXPECT_NE(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "Al");
+  EXPECT_NE(PlayerPrefs::GetString("PlayerName"), "Al");
   name_->EndEdit();
-  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "Al");
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Al");
 
   name_->SetText("Ace");
   engine().Step();
-  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "Ace");
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Ace");
 
   // Two characters written with four bytes are still a short name.
   name_->SetText("\xC3\x89\xC3\xA9");
   engine().Step();
-  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "Ace");
-  name_->SetText("\xC3\x89\xC3\xA9" "a");
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Ace");
+  name_->SetText(
+      "\xC3\x89\xC3\xA9"
+      "a");
   engine().Step();
-  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "\xC3\x89\xC3\xA9" "a");
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"),
+            "\xC3\x89\xC3\xA9"
+            "a");
 
   name_->SetText("");
   name_->EndEdit();
-  EXPECT_TRUE(PlayerPrefs::HasKey(LevelSelectionCamera::kPlayerNameKey));
-  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "");
+  EXPECT_TRUE(PlayerPrefs::HasKey("PlayerName"));
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "");
 }
 
 TEST_F(LevelSelectionTest, AStoredNameRefillsTheFieldAndWithoutAFieldNothingBreaks) {
-  PlayerPrefs::SetString(LevelSelectionCamera::kPlayerNameKey, "Tanker");
+  PlayerPrefs::SetString("PlayerName", "Tanker");
   BuildPage();
   EXPECT_EQ(name_->text(), "Tanker");
   LevelSelectionCamera& noField = BuildPage(false);
   noField.SetPlayerNameFromInputField();
   engine().Step();
-  EXPECT_EQ(PlayerPrefs::GetString(LevelSelectionCamera::kPlayerNameKey), "Tanker");
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Tanker");
 }
 
 TEST_F(LevelSelectionTest, ArenaButtonsShowExactlyOneSetAndABadNumberShowsNone) {

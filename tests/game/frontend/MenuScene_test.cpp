@@ -14,14 +14,9 @@ namespace {
 class MenuSceneTest : public testing::StartupFixture {
  protected:
   void SetUp() override {
-    MenuManager::ResetClassState();
     StartupFixture::SetUp();
     // The welcome gift belongs to the first launch; these runs are later ones.
     PlayerPrefs::SetString("IsGotWelcomeGift", "true");
-  }
-  void TearDown() override {
-    StartupFixture::TearDown();
-    MenuManager::ResetClassState();
   }
 
   void OpenMenu() {
@@ -80,7 +75,7 @@ TEST_F(MenuSceneTest, SettingsOpenAndCloseBackToTheMainMenu) {
 }
 
 TEST_F(MenuSceneTest, TheGarageShowsTheTanksFromTheTuningFileWithTheirPrices) {
-  PlayerPrefs::SetInt(GameData::totalMoney, 600);
+  PlayerPrefs::SetInt("totalMoney", 600);
   OpenMenu();
   Click("MainMenuPage", "PlayBtn");
   engine().Step();
@@ -96,7 +91,7 @@ TEST_F(MenuSceneTest, TheGarageShowsTheTanksFromTheTuningFileWithTheirPrices) {
   EXPECT_FALSE(Active("CarStand/Car1"));
   Click("GaragePage", "pricePatch/BuyBtn");
   EXPECT_EQ(PlayerPrefs::GetString("car1"), "unlocked");
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), 600 - garage->carCosts[1]);
+  EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), 600 - garage->carCosts[1]);
   EXPECT_EQ(GameData::GetSelectedCar(), 2);
 }
 

@@ -11,7 +11,6 @@ namespace tf {
 namespace {
 
 using BattleXpTest = testing::ProgressionFixture;
-using Keys = XpManager::Keys;
 
 TEST_F(BattleXpTest, RewardOfTheReachedRankRaisesThisAndEveryLaterAwardOnce) {
   Saved(2, 0);
@@ -19,8 +18,8 @@ TEST_F(BattleXpTest, RewardOfTheReachedRankRaisesThisAndEveryLaterAwardOnce) {
   mrk_XP& award = Battle(10);
 
   award.XpReward();
-  EXPECT_EQ(Int(Keys::CurXP), 60);
-  EXPECT_EQ(Int(Keys::CareerXP), 60);
+  EXPECT_EQ(Int("CurXP"), 60);
+  EXPECT_EQ(Int("CareerXP"), 60);
   EXPECT_EQ(Int("Ribbon"), 1);
   EXPECT_EQ(Int("Star"), 0);
   EXPECT_EQ(mrk_SessionRewards::rewardPopupList, std::vector<std::string>{"Ribbon"});
@@ -28,7 +27,7 @@ TEST_F(BattleXpTest, RewardOfTheReachedRankRaisesThisAndEveryLaterAwardOnce) {
 
   // Granted once: the queue does not grow, but the award keeps its bonus for the rest of the battle.
   award.XpReward();
-  EXPECT_EQ(Int(Keys::CurXP), 120);
+  EXPECT_EQ(Int("CurXP"), 120);
   EXPECT_EQ(award.xpAmount, 60);
   EXPECT_EQ(mrk_SessionRewards::rewardPopupList.size(), 1u);
 }
@@ -43,7 +42,7 @@ TEST_F(BattleXpTest, OnlyTheFirstRewardOfARankIsGrantedAndALaterRankStillPays) {
   EXPECT_EQ(Int("First"), 1);
   EXPECT_EQ(Int("Second"), 0);
   EXPECT_EQ(Int("Third"), 1);
-  EXPECT_EQ(Int(Keys::CurXP), 10 + 20 + 40);
+  EXPECT_EQ(Int("CurXP"), 10 + 20 + 40);
   EXPECT_EQ((mrk_SessionRewards::rewardPopupList), (std::vector<std::string>{"First", "Third"}));
 }
 
@@ -58,7 +57,7 @@ TEST_F(BattleXpTest, WithoutTheMenusRewardManagerEachAwardLogsAndStillCounts) {
     if (line.level == LogLevel::Error && line.text == mrk_XP::kMissingRewardsManager) ++errors;
   }
   EXPECT_EQ(errors, 2);
-  EXPECT_EQ(Int(Keys::CurXP), 40);
+  EXPECT_EQ(Int("CurXP"), 40);
   EXPECT_TRUE(mrk_SessionRewards::rewardPopupList.empty());
 }
 
@@ -70,17 +69,17 @@ TEST_F(BattleXpTest, AwardOverTwoRanksShowsTheSecondPromotionWhenTheBannerGoesOu
   Rewards({});
 
   award.XpReward();
-  EXPECT_EQ(Int(Keys::Rank), 2);
+  EXPECT_EQ(Int("Rank"), 2);
   EXPECT_TRUE(BannerIn());
   EXPECT_EQ(session_->rankName->text, "Gunner");
-  EXPECT_EQ(Str(Keys::RankTitle), "Gunner");
-  EXPECT_EQ(Str(Keys::NextRankTitle), "Commander");
+  EXPECT_EQ(Str("RankTitle"), "Gunner");
+  EXPECT_EQ(Str("NextRankTitle"), "Commander");
   EXPECT_EQ(session_->audioSource->oneShotCount(), 1);
 
   // The per-frame target step takes the surplus (300 of 250) one rank further at once ...
   engine().Step(1);
-  EXPECT_EQ(Int(Keys::Rank), 3);
-  EXPECT_EQ(Int(Keys::CurXP), 50);
+  EXPECT_EQ(Int("Rank"), 3);
+  EXPECT_EQ(Int("CurXP"), 50);
   EXPECT_EQ(session_->rankName->text, "Gunner");
   // ... and the banner shows it when it goes out.
   Advance(session_->rankAnimationTime + 0.1f);
@@ -98,8 +97,8 @@ TEST_F(BattleXpTest, WithoutRankBadgesAPromotionStoresTheTitlesQuietly) {
   mrk_XP& award = Battle(10);
   Rewards({});
   award.XpReward();
-  EXPECT_EQ(Int(Keys::Rank), 2);
-  EXPECT_EQ(Str(Keys::RankTitle), "Gunner");
+  EXPECT_EQ(Int("Rank"), 2);
+  EXPECT_EQ(Str("RankTitle"), "Gunner");
   EXPECT_FALSE(BannerIn());
   EXPECT_EQ(session_->audioSource->oneShotCount(), 0);
   EXPECT_EQ(XpManager::showNewRank, 0);
@@ -129,7 +128,7 @@ TEST_F(BattleXpTest, WithTheRewardSystemOffRewardsStillPayButAreNotAnnounced) {
   Rewards({{"Ribbon", 2, 50}});
   mrk_XP& award = Battle(10);
   award.XpReward();
-  EXPECT_EQ(Int(Keys::CurXP), 60);
+  EXPECT_EQ(Int("CurXP"), 60);
 
   engine().BeginConstruction();
   Object& page = engine().CreateObject("Page");

@@ -26,8 +26,6 @@ namespace tf::testing {
 
 class ProgressionFixture : public EngineFixture {
  protected:
-  using Keys = XpManager::Keys;
-
   struct RewardRow {
     std::string name;
     int32_t rank;
@@ -49,13 +47,13 @@ class ProgressionFixture : public EngineFixture {
 
   // The state an XP screen leaves behind: initialised, with the derived values stored.
   void Saved(int32_t rank, int32_t curXP) {
-    if (PlayerPrefs::GetInt(Keys::XPIntialized) == 0) XpManager::IntializeXPData();
-    PlayerPrefs::SetInt(Keys::XPIntialized, 1);
-    PlayerPrefs::SetInt(Keys::Rank, rank);
-    PlayerPrefs::SetInt(Keys::NextRank, rank + 1);
-    PlayerPrefs::SetInt(Keys::CurXP, curXP);
-    PlayerPrefs::SetInt(Keys::MaxXpLevel, 500);
-    PlayerPrefs::SetInt(Keys::MaxTotalXP, 850);
+    if (PlayerPrefs::GetInt("XPIntialized") == 0) XpManager::IntializeXPData();
+    PlayerPrefs::SetInt("XPIntialized", 1);
+    PlayerPrefs::SetInt("Rank", rank);
+    PlayerPrefs::SetInt("NextRank", rank + 1);
+    PlayerPrefs::SetInt("CurXP", curXP);
+    PlayerPrefs::SetInt("MaxXpLevel", 500);
+    PlayerPrefs::SetInt("MaxTotalXP", 850);
   }
 
   // The menu's reward manager (surviving scene changes) holding `rows` in order.

@@ -20,8 +20,6 @@
 namespace tf {
 namespace {
 
-using Keys = XpManager::Keys;
-
 class ResultPagesTest : public testing::BattleFixture {
  protected:
   // Level `level` played to its end with `kills` kills in place `place`.
@@ -50,17 +48,17 @@ TEST_F(ResultPagesTest, CompletingPaysTheCoinsOnceUnlocksTheNextLevelAndSavesThe
   for (Case c : {Case{1, 200}, Case{2, 100}, Case{6, 100}}) {  // level 1's coin setting is 100
     SCOPED_TRACE(c.place);
     PlayerPrefs::DeleteKey("level2");
-    PlayerPrefs::SetInt(GameData::totalMoney, 1000);
-    PlayerPrefs::SetInt(GameData::totalScore, 300);
+    PlayerPrefs::SetInt("totalMoney", 1000);
+    PlayerPrefs::SetInt("totalScore", 300);
     Finish(1, 4, c.place);
     Complete();
     Object& page = *match().levelCompletePage;
-    EXPECT_EQ(Int(GameData::totalMoney), 1000 + c.paid);
+    EXPECT_EQ(Int("totalMoney"), 1000 + c.paid);
     EXPECT_EQ(PlayerPrefs::GetString("level2"), "unlocked");
     EXPECT_EQ(Int("levelkill1"), 4);
     EXPECT_EQ(Int("levelscore1"), 100);
     // The running total grows by the whole new balance.
-    EXPECT_EQ(Int(GameData::totalScore), 300 + 1000 + c.paid);
+    EXPECT_EQ(Int("totalScore"), 300 + 1000 + c.paid);
     EXPECT_EQ(Text(page, "rankTxt"), std::to_string(c.place) + " /6");
     EXPECT_EQ(Text(page, "scoreTxt"), std::to_string(c.paid));
     EXPECT_EQ(Text(page, "killTxt"), "4");
@@ -73,7 +71,7 @@ TEST_F(ResultPagesTest, CompletingPaysTheCoinsOnceUnlocksTheNextLevelAndSavesThe
     engine().Step(1);
     page.SetActive(true);
     Advance(2);
-    EXPECT_EQ(Int(GameData::totalMoney), 1000 + c.paid);
+    EXPECT_EQ(Int("totalMoney"), 1000 + c.paid);
   }
 }
 
@@ -133,11 +131,11 @@ TEST_F(ResultPagesTest, ASelectedLevelAtTheTopOfTheRangeDoesNotWrapRound) {
 
 TEST_F(ResultPagesTest, CompletionIsAnnouncedWithTheTotalBeforeItsAddition) {
   Services();
-  PlayerPrefs::SetInt(GameData::totalScore, 700);
+  PlayerPrefs::SetInt("totalScore", 700);
   Finish(3, 5, 1);
   Complete();
   EXPECT_TRUE(Log::Contains("RunActions LC level 3 score 700"));
-  EXPECT_GT(Int(GameData::totalScore), 700);
+  EXPECT_GT(Int("totalScore"), 700);
 }
 
 TEST_F(ResultPagesTest, TheXpBarIsRefreshedFromTheStoreOnePointThreeSecondsLater) {
@@ -145,7 +143,7 @@ TEST_F(ResultPagesTest, TheXpBarIsRefreshedFromTheStoreOnePointThreeSecondsLater
   Complete();
   ASSERT_NE(mrk_XPDisplayManager::Instance, nullptr);
   Slider& bar = *mrk_XPDisplayManager::Instance->xpProgressBar;
-  PlayerPrefs::SetInt(Keys::CurXP, 70);
+  PlayerPrefs::SetInt("CurXP", 70);
   Advance(1.1f);
   EXPECT_FLOAT_EQ(bar.value(), 0);
   Advance(0.4f);
@@ -154,8 +152,8 @@ TEST_F(ResultPagesTest, TheXpBarIsRefreshedFromTheStoreOnePointThreeSecondsLater
 
 TEST_F(ResultPagesTest, FailingShowsTheResultButPaysUnlocksAndAddsNothing) {
   Services();
-  PlayerPrefs::SetInt(GameData::totalMoney, 1000);
-  PlayerPrefs::SetInt(GameData::totalScore, 300);
+  PlayerPrefs::SetInt("totalMoney", 1000);
+  PlayerPrefs::SetInt("totalScore", 300);
   Finish(4, 2, 1);
   match().CheckGameStatus();
   engine().Step(1);
@@ -166,8 +164,8 @@ TEST_F(ResultPagesTest, FailingShowsTheResultButPaysUnlocksAndAddsNothing) {
   EXPECT_EQ(Text(page, "killTxt"), "2");
   EXPECT_EQ(Int("levelkill4"), 2);
   EXPECT_EQ(Int("levelscore4"), 175);
-  EXPECT_EQ(Int(GameData::totalMoney), 1000);
-  EXPECT_EQ(Int(GameData::totalScore), 300);
+  EXPECT_EQ(Int("totalMoney"), 1000);
+  EXPECT_EQ(Int("totalScore"), 300);
   EXPECT_FALSE(PlayerPrefs::HasKey("level5"));
   EXPECT_TRUE(Log::Contains("RunActions LF level 4 score 0"));
   AudioSource& battleMusic = *match().audioObject->musicArray[0]->GetComponent<AudioSource>();
@@ -205,18 +203,18 @@ TEST_F(ResultPagesTest, ReplayReloadsTheBattleAndContinueOpensLevelSelection) {
 }
 
 TEST_F(ResultPagesTest, GunHitsInTheBattleAwardXpThroughTheScenesSession) {
-  PlayerPrefs::SetInt(Keys::XPIntialized, 1);
-  PlayerPrefs::SetInt(Keys::Rank, 1);
-  PlayerPrefs::SetInt(Keys::NextRank, 2);
-  PlayerPrefs::SetInt(Keys::CurXP, 95);
+  PlayerPrefs::SetInt("XPIntialized", 1);
+  PlayerPrefs::SetInt("Rank", 1);
+  PlayerPrefs::SetInt("NextRank", 2);
+  PlayerPrefs::SetInt("CurXP", 95);
   XpManager::UseRankBadges();
   XpManager::UseRankAnimations();
   StartLevel(2);
   mrk_XP& award = *LevelManager::instance->AiCars.back()->GetComponent<mrk_XP>();
   award.XpReward();
-  EXPECT_EQ(Int(Keys::CurXP), 5);  // rank 1 ends at 100
-  EXPECT_EQ(Int(Keys::Rank), 2);
-  EXPECT_EQ(PlayerPrefs::GetString(Keys::RankTitle), "Private");
+  EXPECT_EQ(Int("CurXP"), 5);  // rank 1 ends at 100
+  EXPECT_EQ(Int("Rank"), 2);
+  EXPECT_EQ(PlayerPrefs::GetString("RankTitle"), "Private");
   Object& banner = *engine().FindObject("RankUpBanner");
   EXPECT_TRUE(banner.GetComponent<Animator>()->GetBool(mrk_SessionXP::kBannerParameter));
   float hiddenY = banner.GetComponent<RectTransform>()->anchoredPosition.y;
@@ -252,32 +250,32 @@ class PlayerRankTest : public testing::EngineFixture {
 };
 
 TEST_F(PlayerRankTest, EveryBuildMarksTheHeldRanksAndPaysForEachAgain) {
-  PlayerPrefs::SetInt(XpManager::Keys::Rank, 3);
-  PlayerPrefs::SetInt(GameData::totalMoney, 100);
+  PlayerPrefs::SetInt("Rank", 3);
+  PlayerPrefs::SetInt("totalMoney", 100);
   PlayerRank& list = List();
   ASSERT_EQ(list.mygameobjectList.size(), 4u);
   EXPECT_EQ(list.mygameobjectList[1]->transform().GetChild(0)->gameObject().GetComponent<tf::Text>()->text, "Private");
   for (size_t row = 0; row < 3; ++row) EXPECT_EQ(Mark(list, row).sprite, list.fiveRewardImg[row]);
   EXPECT_EQ(Mark(list, 3).sprite, nullptr);
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), 1600);
+  EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), 1600);
   List();
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), 3100);
+  EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), 3100);
 }
 
 TEST_F(PlayerRankTest, WithNoRankSavedNothingIsPaidOrMarked) {
   PlayerRank& list = List();
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), 0);
   for (size_t row = 0; row < 4; ++row) EXPECT_EQ(Mark(list, row).sprite, nullptr);
 }
 
 // A store with a rank far past the XP table (corrupt, or written by hand) must neither hang the
 // frame in a loop of billions of payments nor hand out a fortune: it counts as the top rank.
 TEST_F(PlayerRankTest, ASavedRankPastTheTableCountsAsTheTopRank) {
-  PlayerPrefs::SetInt(XpManager::Keys::Rank, 2000000000);
+  PlayerPrefs::SetInt("Rank", 2000000000);
   PlayerRank& list = List();
   int32_t topRank = XpManager::Table().MaxLevel();
   ASSERT_GT(topRank, 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), topRank * PlayerRank::kCoinsPerRank);
+  EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), topRank * PlayerRank::kCoinsPerRank);
   for (size_t row = 0; row < 4; ++row) EXPECT_EQ(Mark(list, row).sprite, list.fiveRewardImg[row]);
   EXPECT_TRUE(Log::Contains("saved rank 2000000000 is past the top rank"));
 }

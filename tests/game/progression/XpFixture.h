@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/prefs_sqlite/TempDir.h"
+#include "game/GameClassState.h"
 #include "game/progression/XpManager.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -17,20 +18,18 @@ namespace tf::testing {
 
 class XpFixture : public ::testing::Test {
  protected:
-  using Keys = XpManager::Keys;
-
   static constexpr const char* kSmallTable = "0\n100\n250\n500\n";  // top rank 3, top target 500, total 850
   static constexpr const char* kSmallTitles = "None\nRookie\nGunner\nCommander\nPrestige\n";
 
   void SetUp() override {
     Engine::ResetProcessState();
-    XpManager::ResetClassState();
+    ResetGameClassState();
     Resources::SetRoot(dir_.path());
     WriteResource("XPData/XPData.txt", kSmallTable);
     WriteResource("RankData/RankData.txt", kSmallTitles);
   }
   void TearDown() override {
-    XpManager::ResetClassState();
+    ResetGameClassState();
     Engine::ResetProcessState();
   }
 
@@ -43,10 +42,10 @@ class XpFixture : public ::testing::Test {
 
   // A player at `rank` with `curXP` in it, as the XP screens leave the store before the rules run.
   void Saved(int32_t rank, int32_t curXP) {
-    PlayerPrefs::SetInt(Keys::Rank, rank);
-    PlayerPrefs::SetInt(Keys::NextRank, rank + 1);
-    PlayerPrefs::SetInt(Keys::CurXP, curXP);
-    PlayerPrefs::SetInt(Keys::MaxXpLevel, 500);
+    PlayerPrefs::SetInt("Rank", rank);
+    PlayerPrefs::SetInt("NextRank", rank + 1);
+    PlayerPrefs::SetInt("CurXP", curXP);
+    PlayerPrefs::SetInt("MaxXpLevel", 500);
   }
   static int32_t Int(const char* key) { return PlayerPrefs::GetInt(key); }
   static std::string Str(const char* key) { return PlayerPrefs::GetString(key); }

@@ -13,7 +13,6 @@ namespace tf {
 namespace {
 
 using XpManagerTest = testing::XpFixture;
-using Keys = XpManager::Keys;
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
@@ -26,23 +25,23 @@ TEST_F(XpManagerTest, AwardPromotesThenNextTargetCallCorrectsRequiredXp) {
 
   XpManager::CalculateNewXP(120, 1);
   XpManager::CalculateCareerXP(120, 1);
-  EXPECT_EQ(Int(Keys::CurXP), 120);
-  EXPECT_EQ(Int(Keys::CareerXP), 120);
+  EXPECT_EQ(Int("CurXP"), 120);
+  EXPECT_EQ(Int("CareerXP"), 120);
 
-  PlayerPrefs::SetInt(Keys::MaxXpLevel, 500);
+  PlayerPrefs::SetInt("MaxXpLevel", 500);
   XpManager::CalculateTargetXP(100);
-  EXPECT_EQ(Int(Keys::Rank), 2);
-  EXPECT_EQ(Int(Keys::NextRank), 3);
-  EXPECT_EQ(Int(Keys::CurXP), 20);
-  EXPECT_EQ(Int(Keys::CarriedXP), 20);
+  EXPECT_EQ(Int("Rank"), 2);
+  EXPECT_EQ(Int("NextRank"), 3);
+  EXPECT_EQ(Int("CurXP"), 20);
+  EXPECT_EQ(Int("CarriedXP"), 20);
   EXPECT_EQ(XpManager::catchedXP, 100);
   EXPECT_EQ(XpManager::showNewRank, 1);
   // Worked out before the promotion, from the old target.
-  EXPECT_EQ(Int(Keys::RequiredXP), -20);
+  EXPECT_EQ(Int("RequiredXP"), -20);
 
   XpManager::CalculateTargetXP(250);
-  EXPECT_EQ(Int(Keys::RequiredXP), 230);
-  EXPECT_EQ(Int(Keys::Rank), 2);
+  EXPECT_EQ(Int("RequiredXP"), 230);
+  EXPECT_EQ(Int("Rank"), 2);
   EXPECT_FLOAT_EQ(XpManager::xpBarValue, 250.0f);
 }
 
@@ -57,16 +56,16 @@ class XpAwardTest : public testing::XpFixture, public ::testing::WithParamInterf
 
 TEST_P(XpAwardTest, StoresTheBoundedSumAndKeepsTheWholeSumInTheWorkingCopy) {
   const AwardCase& c = GetParam();
-  PlayerPrefs::SetInt(Keys::CurXP, c.savedXP);
-  PlayerPrefs::SetInt(Keys::CareerXP, c.savedXP);
+  PlayerPrefs::SetInt("CurXP", c.savedXP);
+  PlayerPrefs::SetInt("CareerXP", c.savedXP);
   XpManager::xpCap = c.cap;
 
   XpManager::CalculateNewXP(c.amount, c.multiplier);
   XpManager::CalculateCareerXP(c.amount, c.multiplier);
 
-  EXPECT_EQ(Int(Keys::CurXP), c.storedXP);
+  EXPECT_EQ(Int("CurXP"), c.storedXP);
   EXPECT_EQ(XpManager::curXP, c.workingXP);
-  EXPECT_EQ(Int(Keys::CareerXP), c.workingXP);  // career XP has no bound
+  EXPECT_EQ(Int("CareerXP"), c.workingXP);  // career XP has no bound
   EXPECT_EQ(XpManager::careerTotalXP, c.workingXP);
 }
 
@@ -89,9 +88,9 @@ TEST_F(XpManagerTest, ZeroMultiplierStillWritesBothKeys) {
   XpManager::xpCap = 850;
   XpManager::CalculateNewXP(25, 0);
   XpManager::CalculateCareerXP(25, 0);
-  EXPECT_TRUE(PlayerPrefs::HasKey(Keys::CurXP));
-  EXPECT_TRUE(PlayerPrefs::HasKey(Keys::CareerXP));
-  EXPECT_EQ(Int(Keys::CurXP), 0);
+  EXPECT_TRUE(PlayerPrefs::HasKey("CurXP"));
+  EXPECT_TRUE(PlayerPrefs::HasKey("CareerXP"));
+  EXPECT_EQ(Int("CurXP"), 0);
 }
 
 // ----- target step and promotion ----------------------------------------------------------------
@@ -100,48 +99,48 @@ TEST_F(XpManagerTest, ReachingTheTargetExactlyPromotesWithNothingCarried) {
   Saved(1, 100);
   XpManager::RefeshRanks();
   XpManager::CalculateTargetXP(100);
-  EXPECT_EQ(Int(Keys::Rank), 2);
-  EXPECT_EQ(Int(Keys::CurXP), 0);
-  EXPECT_EQ(Int(Keys::CarriedXP), 0);
+  EXPECT_EQ(Int("Rank"), 2);
+  EXPECT_EQ(Int("CurXP"), 0);
+  EXPECT_EQ(Int("CarriedXP"), 0);
 }
 
 TEST_F(XpManagerTest, NoXpMeansTheFullTargetIsRequiredAndNoPrestigeTest) {
   Saved(3, 0);
   XpManager::xpCap = 0;
   XpManager::CalculateTargetXP(500);
-  EXPECT_EQ(Int(Keys::RequiredXP), 500);
+  EXPECT_EQ(Int("RequiredXP"), 500);
   EXPECT_EQ(XpManager::requiredXP, 500);
-  EXPECT_FALSE(PlayerPrefs::HasKey(Keys::CanPrestige));
-  EXPECT_EQ(Int(Keys::Rank), 3);
+  EXPECT_FALSE(PlayerPrefs::HasKey("CanPrestige"));
+  EXPECT_EQ(Int("Rank"), 3);
 }
 
 TEST_F(XpManagerTest, LargeSurplusClimbsOneRankPerCall) {
   Saved(1, 400);
   XpManager::RefeshRanks();
   XpManager::CalculateTargetXP(100);
-  EXPECT_EQ(Int(Keys::Rank), 2);
-  EXPECT_EQ(Int(Keys::CurXP), 300);
+  EXPECT_EQ(Int("Rank"), 2);
+  EXPECT_EQ(Int("CurXP"), 300);
   XpManager::CalculateTargetXP(250);
-  EXPECT_EQ(Int(Keys::Rank), 3);
-  EXPECT_EQ(Int(Keys::CurXP), 50);
+  EXPECT_EQ(Int("Rank"), 3);
+  EXPECT_EQ(Int("CurXP"), 50);
   XpManager::CalculateTargetXP(500);
-  EXPECT_EQ(Int(Keys::Rank), 3);
-  EXPECT_EQ(Int(Keys::CurXP), 50);
-  EXPECT_EQ(Int(Keys::RequiredXP), 450);
+  EXPECT_EQ(Int("Rank"), 3);
+  EXPECT_EQ(Int("CurXP"), 50);
+  EXPECT_EQ(Int("RequiredXP"), 450);
 }
 
 TEST_F(XpManagerTest, AtTheTopRankXpIsPinnedAndTheSurplusLost) {
   Saved(3, 480);
-  PlayerPrefs::SetInt(Keys::CarriedXP, 7);
+  PlayerPrefs::SetInt("CarriedXP", 7);
   XpManager::RefeshRanks();
   XpManager::xpCap = 850;
   XpManager::CalculateNewXP(50, 1);
-  EXPECT_EQ(Int(Keys::CurXP), 530);
+  EXPECT_EQ(Int("CurXP"), 530);
 
   XpManager::CalculateTargetXP(500);
-  EXPECT_EQ(Int(Keys::CurXP), 500);
-  EXPECT_EQ(Int(Keys::Rank), 3);
-  EXPECT_EQ(Int(Keys::CarriedXP), 7);
+  EXPECT_EQ(Int("CurXP"), 500);
+  EXPECT_EQ(Int("Rank"), 3);
+  EXPECT_EQ(Int("CarriedXP"), 7);
   EXPECT_EQ(XpManager::showNewRank, 0);
 }
 
@@ -149,17 +148,17 @@ TEST_F(XpManagerTest, AtTheTopRankXpIsPinnedAndTheSurplusLost) {
 // before any battle has loaded them. Promoting from those would drop a rank-5 player to rank 2.
 TEST_F(XpManagerTest, PromotionStartsFromTheSavedRankNotTheProgramStartCopy) {
   WriteResource("XPData/XPData.txt", "0\n100\n100\n100\n100\n100\n100\n500\n");
-  PlayerPrefs::SetInt(Keys::Rank, 5);
-  PlayerPrefs::SetInt(Keys::NextRank, 6);
-  PlayerPrefs::SetInt(Keys::CurXP, 130);
-  PlayerPrefs::SetInt(Keys::MaxXpLevel, 500);
+  PlayerPrefs::SetInt("Rank", 5);
+  PlayerPrefs::SetInt("NextRank", 6);
+  PlayerPrefs::SetInt("CurXP", 130);
+  PlayerPrefs::SetInt("MaxXpLevel", 500);
   ASSERT_EQ(XpManager::curRank, 1);
 
   XpManager::CalculateTargetXP(100);
-  EXPECT_EQ(Int(Keys::Rank), 6);
-  EXPECT_EQ(Int(Keys::NextRank), 7);
+  EXPECT_EQ(Int("Rank"), 6);
+  EXPECT_EQ(Int("NextRank"), 7);
   EXPECT_EQ(XpManager::curRank, 6);
-  EXPECT_EQ(Int(Keys::CurXP), 30);
+  EXPECT_EQ(Int("CurXP"), 30);
 }
 
 struct TopGuardCase {
@@ -177,7 +176,7 @@ TEST_P(XpTopRankGuardTest, NeverPromotesPastTheTopRank) {
   const TopGuardCase& c = GetParam();
   Saved(c.savedRank, 300);
   XpManager::CalculateTargetXP(c.target);
-  EXPECT_EQ(Int(Keys::Rank), c.savedRank);
+  EXPECT_EQ(Int("Rank"), c.savedRank);
   EXPECT_EQ(XpManager::showNewRank, 0);
   EXPECT_TRUE(Log::Contains("no promotion past rank " + std::to_string(c.savedRank)));
 }
@@ -188,19 +187,19 @@ INSTANTIATE_TEST_SUITE_P(Guard, XpTopRankGuardTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(XpManagerTest, MissingTopTargetKeyIsTakenFromTheTable) {
-  PlayerPrefs::SetInt(Keys::Rank, 1);
-  PlayerPrefs::SetInt(Keys::CurXP, 120);
+  PlayerPrefs::SetInt("Rank", 1);
+  PlayerPrefs::SetInt("CurXP", 120);
   XpManager::CalculateTargetXP(100);
-  EXPECT_EQ(Int(Keys::Rank), 2);
-  EXPECT_EQ(Int(Keys::CurXP), 20);
+  EXPECT_EQ(Int("Rank"), 2);
+  EXPECT_EQ(Int("CurXP"), 20);
 }
 
 TEST_F(XpManagerTest, WithoutAUsableXpTableXpIsKeptAndNobodyPromoted) {
   WriteResource("XPData/XPData.txt", "0\n100\nlots\n500\n");
   Saved(1, 300);
   XpManager::CalculateTargetXP(0);
-  EXPECT_EQ(Int(Keys::CurXP), 300);
-  EXPECT_EQ(Int(Keys::Rank), 1);
+  EXPECT_EQ(Int("CurXP"), 300);
+  EXPECT_EQ(Int("Rank"), 1);
   EXPECT_TRUE(Log::Contains("XP table \"XPData/XPData\" is unusable"));
 }
 
@@ -220,7 +219,7 @@ TEST_P(XpPrestigeOfferTest, OfferedOnlyAtTheTopWithXpPinnedAndAtLeastTheCap) {
   Saved(c.rank, c.savedXP);
   XpManager::xpCap = c.cap;
   XpManager::CalculateTargetXP(c.rank == 3 ? 500 : 100);
-  EXPECT_EQ(Int(Keys::CanPrestige), c.offered ? 1 : 0);
+  EXPECT_EQ(Int("CanPrestige"), c.offered ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, XpPrestigeOfferTest,
@@ -233,9 +232,9 @@ INSTANTIATE_TEST_SUITE_P(Offers, XpPrestigeOfferTest,
 
 TEST_F(XpManagerTest, PrestigeOfferIsNeverWithdrawnByTheRules) {
   Saved(3, 10);
-  PlayerPrefs::SetInt(Keys::CanPrestige, 1);
+  PlayerPrefs::SetInt("CanPrestige", 1);
   XpManager::CalculateTargetXP(500);
-  EXPECT_EQ(Int(Keys::CanPrestige), 1);
+  EXPECT_EQ(Int("CanPrestige"), 1);
 }
 
 // A rank whose target already reaches the top target ends promotions there; prestige must still
@@ -243,11 +242,11 @@ TEST_F(XpManagerTest, PrestigeOfferIsNeverWithdrawnByTheRules) {
 TEST_F(XpManagerTest, PrestigeOpensWhereAFlatTableEndsPromotions) {
   WriteResource("XPData/XPData.txt", "0\n100\n500\n300\n");
   Saved(2, 500);
-  PlayerPrefs::SetInt(Keys::MaxXpLevel, 300);
+  PlayerPrefs::SetInt("MaxXpLevel", 300);
   XpManager::xpCap = 500;
   XpManager::CalculateTargetXP(500);
-  EXPECT_EQ(Int(Keys::Rank), 2);
-  EXPECT_EQ(Int(Keys::CanPrestige), 1);
+  EXPECT_EQ(Int("Rank"), 2);
+  EXPECT_EQ(Int("CanPrestige"), 1);
 }
 
 // ----- prestige and initialisation --------------------------------------------------------------
@@ -255,36 +254,36 @@ TEST_F(XpManagerTest, PrestigeOpensWhereAFlatTableEndsPromotions) {
 TEST_F(XpManagerTest, PrestigeRestartsAtRankOneWithPrestigeBadges) {
   XpManager::IntializeXPData();
   Saved(3, 500);
-  PlayerPrefs::SetInt(Keys::CareerXP, 850);
-  PlayerPrefs::SetInt(Keys::CanPrestige, 1);
-  PlayerPrefs::SetInt(Keys::CarriedXP, 12);
-  PlayerPrefs::SetInt(Keys::RequiredXP, 0);
+  PlayerPrefs::SetInt("CareerXP", 850);
+  PlayerPrefs::SetInt("CanPrestige", 1);
+  PlayerPrefs::SetInt("CarriedXP", 12);
+  PlayerPrefs::SetInt("RequiredXP", 0);
   int rewardResets = 0;
   XpManager::resetActiveRewards = [&] { ++rewardResets; };
 
   XpManager::CalculateNewPrestige();
 
-  EXPECT_EQ(Int(Keys::CurPrestigeLvl), 1);
+  EXPECT_EQ(Int("CurPrestigeLvl"), 1);
   EXPECT_EQ(XpManager::prestigeLvl, 1);
-  EXPECT_EQ(Str(Keys::RankIconPath), "Ranks/Prestiges");
-  EXPECT_EQ(Int(Keys::CurXP), 0);
-  EXPECT_EQ(Int(Keys::Rank), 1);
-  EXPECT_EQ(Int(Keys::NextRank), 2);
-  EXPECT_EQ(Int(Keys::InPrestigeMode), 1);
-  EXPECT_EQ(Int(Keys::CanPrestige), 0);
-  EXPECT_EQ(Str(Keys::RankTitle), "Rookie");
-  EXPECT_EQ(Str(Keys::NextRankTitle), "Gunner");
-  EXPECT_EQ(Int(Keys::CareerXP), 0);
+  EXPECT_EQ(Str("RankIconPath"), "Ranks/Prestiges");
+  EXPECT_EQ(Int("CurXP"), 0);
+  EXPECT_EQ(Int("Rank"), 1);
+  EXPECT_EQ(Int("NextRank"), 2);
+  EXPECT_EQ(Int("InPrestigeMode"), 1);
+  EXPECT_EQ(Int("CanPrestige"), 0);
+  EXPECT_EQ(Str("RankTitle"), "Rookie");
+  EXPECT_EQ(Str("NextRankTitle"), "Gunner");
+  EXPECT_EQ(Int("CareerXP"), 0);
   EXPECT_EQ(XpManager::curRank, 1);
   EXPECT_EQ(XpManager::nextRank, 2);
   EXPECT_EQ(XpManager::rankLadder.size(), 5u);
   // Left for the prestige screen, which reopens the rewards itself.
-  EXPECT_EQ(Int(Keys::CarriedXP), 12);
-  EXPECT_EQ(Int(Keys::RequiredXP), 0);
+  EXPECT_EQ(Int("CarriedXP"), 12);
+  EXPECT_EQ(Int("RequiredXP"), 0);
   EXPECT_EQ(rewardResets, 0);
 
   XpManager::CalculateNewPrestige();
-  EXPECT_EQ(Int(Keys::CurPrestigeLvl), 2);
+  EXPECT_EQ(Int("CurPrestigeLvl"), 2);
 }
 
 TEST_F(XpManagerTest, InitialisationWritesAFreshStartAndReopensRewards) {
@@ -293,58 +292,58 @@ TEST_F(XpManagerTest, InitialisationWritesAFreshStartAndReopensRewards) {
   XpManager::IntializeXPData();
 
   EXPECT_EQ(XpManager::xpIsIntialized, 1);
-  EXPECT_EQ(Int(Keys::XPIntialized), 1);
-  EXPECT_EQ(Int(Keys::Rank), 1);
-  EXPECT_EQ(Int(Keys::NextRank), 2);
-  EXPECT_EQ(Str(Keys::RankTitle), "Rookie");
-  EXPECT_EQ(Str(Keys::NextRankTitle), "Gunner");
-  EXPECT_EQ(Int(Keys::CurXP), 0);
-  EXPECT_EQ(Int(Keys::InPrestigeMode), 0);
-  EXPECT_EQ(Int(Keys::CurPrestigeLvl), 0);
-  EXPECT_EQ(Str(Keys::RankIconPath), "Ranks");
-  EXPECT_EQ(Int(Keys::CanPrestige), 0);
-  EXPECT_EQ(Int(Keys::CareerXP), 0);
-  EXPECT_EQ(Int(Keys::CarriedXP), 0);
-  EXPECT_EQ(Int(Keys::NextPrestigeBadge), 1);
+  EXPECT_EQ(Int("XPIntialized"), 1);
+  EXPECT_EQ(Int("Rank"), 1);
+  EXPECT_EQ(Int("NextRank"), 2);
+  EXPECT_EQ(Str("RankTitle"), "Rookie");
+  EXPECT_EQ(Str("NextRankTitle"), "Gunner");
+  EXPECT_EQ(Int("CurXP"), 0);
+  EXPECT_EQ(Int("InPrestigeMode"), 0);
+  EXPECT_EQ(Int("CurPrestigeLvl"), 0);
+  EXPECT_EQ(Str("RankIconPath"), "Ranks");
+  EXPECT_EQ(Int("CanPrestige"), 0);
+  EXPECT_EQ(Int("CareerXP"), 0);
+  EXPECT_EQ(Int("CarriedXP"), 0);
+  EXPECT_EQ(Int("NextPrestigeBadge"), 1);
   EXPECT_EQ(rewardResets, 1);
 }
 
 TEST_F(XpManagerTest, SecondInitialisationUndoesPrestige) {
   XpManager::IntializeXPData();
   XpManager::CalculateNewPrestige();
-  ASSERT_EQ(Int(Keys::CurPrestigeLvl), 1);
+  ASSERT_EQ(Int("CurPrestigeLvl"), 1);
   int rewardResets = 0;
   XpManager::resetActiveRewards = [&] { ++rewardResets; };
 
   XpManager::IntializeXPData();
-  EXPECT_EQ(Int(Keys::CurPrestigeLvl), 0);
-  EXPECT_EQ(Int(Keys::InPrestigeMode), 0);
-  EXPECT_EQ(Str(Keys::RankIconPath), "Ranks");
+  EXPECT_EQ(Int("CurPrestigeLvl"), 0);
+  EXPECT_EQ(Int("InPrestigeMode"), 0);
+  EXPECT_EQ(Str("RankIconPath"), "Ranks");
   EXPECT_EQ(rewardResets, 1);
 }
 
 TEST_F(XpManagerTest, MissingOrShortTitleTableLeavesEmptyTitlesAndSaysSo) {
   RemoveResource("RankData/RankData.txt");
   XpManager::IntializeXPData();
-  EXPECT_EQ(Str(Keys::RankTitle), "");
-  EXPECT_EQ(Int(Keys::CurXP), 0);
+  EXPECT_EQ(Str("RankTitle"), "");
+  EXPECT_EQ(Int("CurXP"), 0);
   EXPECT_TRUE(Log::Contains("rank-title table \"RankData/RankData\" is missing"));
 
   WriteResource("RankData/RankData.txt", "None\nRookie\n");
   XpManager::CalculateNewPrestige();
-  EXPECT_EQ(Str(Keys::RankTitle), "Rookie");
-  EXPECT_EQ(Str(Keys::NextRankTitle), "");
+  EXPECT_EQ(Str("RankTitle"), "Rookie");
+  EXPECT_EQ(Str("NextRankTitle"), "");
   EXPECT_TRUE(Log::Contains("has no title for rank 2"));
-  EXPECT_EQ(Int(Keys::CareerXP), 0);
+  EXPECT_EQ(Int("CareerXP"), 0);
 }
 
 // ----- readers, options, reset ------------------------------------------------------------------
 
 TEST_F(XpManagerTest, ReadersCopyTheSavedStateIntoTheWorkingFields) {
-  PlayerPrefs::SetInt(Keys::InPrestigeMode, 1);
-  PlayerPrefs::SetInt(Keys::Rank, 2);
-  PlayerPrefs::SetInt(Keys::NextRank, 3);
-  PlayerPrefs::SetString(Keys::RankIconPath, "Ranks/Prestiges");
+  PlayerPrefs::SetInt("InPrestigeMode", 1);
+  PlayerPrefs::SetInt("Rank", 2);
+  PlayerPrefs::SetInt("NextRank", 3);
+  PlayerPrefs::SetString("RankIconPath", "Ranks/Prestiges");
 
   XpManager::GetRankIndex();
   XpManager::RefeshRanks();
@@ -356,7 +355,7 @@ TEST_F(XpManagerTest, ReadersCopyTheSavedStateIntoTheWorkingFields) {
   EXPECT_EQ(XpManager::nextRank, 3);
   EXPECT_EQ(XpManager::rankIconPath, "Ranks/Prestiges");
 
-  PlayerPrefs::DeleteKey(Keys::RankIconPath);
+  PlayerPrefs::DeleteKey("RankIconPath");
   XpManager::RankIconPath();
   EXPECT_EQ(XpManager::rankIconPath, "");
 }
@@ -375,7 +374,7 @@ TEST_F(XpManagerTest, OptionsStayOnUntilTheProcessStateIsReset) {
   XpManager::xpCap = 5;
   XpManager::showNewRank = 1;
   XpManager::resetActiveRewards = [] {};
-  XpManager::ResetClassState();
+  ResetGameClassState();
   EXPECT_FALSE(XpManager::showRequiredXP || XpManager::usingPrestigeMode || XpManager::usingRankBadges ||
                XpManager::usingRewardSystem || XpManager::usingRankAnimations);
   EXPECT_EQ(XpManager::curRank, 1);
@@ -389,7 +388,7 @@ TEST_F(XpManagerTest, ResetRereadsTheXpTable) {
   EXPECT_EQ(XpManager::Table().MaxLevel(), 3);
   WriteResource("XPData/XPData.txt", "0\n100\n");
   EXPECT_EQ(XpManager::Table().MaxLevel(), 3);  // read once per process
-  XpManager::ResetClassState();
+  ResetGameClassState();
   EXPECT_EQ(XpManager::Table().MaxLevel(), 1);
 }
 

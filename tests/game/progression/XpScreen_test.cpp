@@ -13,20 +13,19 @@ namespace tf {
 namespace {
 
 using XpScreenTest = testing::ProgressionFixture;
-using Keys = XpManager::Keys;
 
 TEST_F(XpScreenTest, FirstScreenOfAFreshInstallSetsUpTheStateAndTheDerivedValues) {
   Screen();
-  EXPECT_EQ(Int(Keys::XPIntialized), 1);
-  EXPECT_EQ(Int(Keys::Rank), 1);
-  EXPECT_EQ(Int(Keys::CurXP), 0);
-  EXPECT_EQ(Str(Keys::RankTitle), "Rookie");
-  EXPECT_EQ(Str(Keys::NextRankTitle), "Gunner");
-  EXPECT_EQ(Str(Keys::RankIconPath), "Ranks");
-  EXPECT_EQ(Int(Keys::MaxLevel), 3);
-  EXPECT_EQ(Int(Keys::MaxTotalLevel), 4);
-  EXPECT_EQ(Int(Keys::MaxTotalXP), 850);
-  EXPECT_EQ(Int(Keys::MaxXpLevel), 500);
+  EXPECT_EQ(Int("XPIntialized"), 1);
+  EXPECT_EQ(Int("Rank"), 1);
+  EXPECT_EQ(Int("CurXP"), 0);
+  EXPECT_EQ(Str("RankTitle"), "Rookie");
+  EXPECT_EQ(Str("NextRankTitle"), "Gunner");
+  EXPECT_EQ(Str("RankIconPath"), "Ranks");
+  EXPECT_EQ(Int("MaxLevel"), 3);
+  EXPECT_EQ(Int("MaxTotalLevel"), 4);
+  EXPECT_EQ(Int("MaxTotalXP"), 850);
+  EXPECT_EQ(Int("MaxXpLevel"), 500);
   EXPECT_EQ(Label("CurXPText"), "0 XP");
   EXPECT_EQ(Label("CurRankText"), "Rookie");
   EXPECT_EQ(Label("CurLvlText"), "1");
@@ -40,7 +39,7 @@ TEST_F(XpScreenTest, RequiredXpShowsTheRestOnlyWithItsOption) {
   };
   for (Case c : {Case{false, "250 XP"}, Case{true, "210 XP"}}) {
     SCOPED_TRACE(c.option);
-    XpManager::ResetClassState();
+    ResetGameClassState();
     Saved(2, 40);
     engine().BeginConstruction();
     Object& page = engine().CreateObject("Page");
@@ -72,15 +71,15 @@ TEST_F(XpScreenTest, PrestigeAtTheTopRankStartsAgainWithPrestigeBadgesAndReopens
 
   display.EnterPrestigeMode();
   EXPECT_EQ(display.audioSource->oneShotCount(), 2);
-  EXPECT_EQ(Int(Keys::Rank), 1);
-  EXPECT_EQ(Int(Keys::CurXP), 0);
-  EXPECT_EQ(Int(Keys::CareerXP), 0);
-  EXPECT_EQ(Int(Keys::CurPrestigeLvl), 1);
-  EXPECT_EQ(Int(Keys::InPrestigeMode), 1);
-  EXPECT_EQ(Int(Keys::CanPrestige), 0);
-  EXPECT_EQ(Int(Keys::NextPrestigeBadge), 2);
-  EXPECT_EQ(Str(Keys::RankIconPath), "Ranks/Prestiges");
-  EXPECT_EQ(Str(Keys::RankTitle), "Rookie");
+  EXPECT_EQ(Int("Rank"), 1);
+  EXPECT_EQ(Int("CurXP"), 0);
+  EXPECT_EQ(Int("CareerXP"), 0);
+  EXPECT_EQ(Int("CurPrestigeLvl"), 1);
+  EXPECT_EQ(Int("InPrestigeMode"), 1);
+  EXPECT_EQ(Int("CanPrestige"), 0);
+  EXPECT_EQ(Int("NextPrestigeBadge"), 2);
+  EXPECT_EQ(Str("RankIconPath"), "Ranks/Prestiges");
+  EXPECT_EQ(Str("RankTitle"), "Rookie");
   EXPECT_EQ(Int("Ribbon"), 0);
   EXPECT_FALSE(Active("PrestigeBtn"));
   EXPECT_FALSE(Active("PrestigePopup"));
@@ -90,15 +89,15 @@ TEST_F(XpScreenTest, PrestigeAtTheTopRankStartsAgainWithPrestigeBadgesAndReopens
 
 TEST_F(XpScreenTest, AtThePrestigeCapNeitherTheButtonNorTheNextBadgeShows) {
   Saved(3, 500);
-  PlayerPrefs::SetInt(Keys::InPrestigeMode, 1);
-  PlayerPrefs::SetInt(Keys::CurPrestigeLvl, 10);
-  PlayerPrefs::SetInt(Keys::CanPrestige, 1);
-  PlayerPrefs::SetString(Keys::RankIconPath, "Ranks/Prestiges");
+  PlayerPrefs::SetInt("InPrestigeMode", 1);
+  PlayerPrefs::SetInt("CurPrestigeLvl", 10);
+  PlayerPrefs::SetInt("CanPrestige", 1);
+  PlayerPrefs::SetString("RankIconPath", "Ranks/Prestiges");
   Screen();
   engine().Step(2);
   EXPECT_FALSE(Active("PrestigeBtn"));
   EXPECT_FALSE(Active("NextRankBadgeObj"));
-  EXPECT_EQ(Int(Keys::CanPrestige), 0);
+  EXPECT_EQ(Int("CanPrestige"), 0);
 }
 
 TEST_F(XpScreenTest, PressingPrestigeWhenItIsNotOfferedChangesNothing) {
@@ -106,16 +105,16 @@ TEST_F(XpScreenTest, PressingPrestigeWhenItIsNotOfferedChangesNothing) {
   mrk_XPDisplayManager& display = Screen();
   display.OpenPrestigePopup();
   display.EnterPrestigeMode();
-  EXPECT_EQ(Int(Keys::Rank), 2);
-  EXPECT_EQ(Int(Keys::CurXP), 40);
-  EXPECT_EQ(Int(Keys::CurPrestigeLvl), 0);
+  EXPECT_EQ(Int("Rank"), 2);
+  EXPECT_EQ(Int("CurXP"), 40);
+  EXPECT_EQ(Int("CurPrestigeLvl"), 0);
   EXPECT_FALSE(Active("PrestigePopup"));
 }
 
 TEST_F(XpScreenTest, BarRefreshShowsTheSavedXpFromTheStore) {
   Saved(2, 40);
   mrk_XPDisplayManager& display = Screen();
-  PlayerPrefs::SetInt(Keys::CurXP, 120);  // won since the screen started
+  PlayerPrefs::SetInt("CurXP", 120);  // won since the screen started
   EXPECT_FLOAT_EQ(display.xpProgressBar->value(), 40);
   display.UpdateXp();
   Advance(0.5f);

@@ -12,8 +12,8 @@
 namespace tf {
 namespace {
 
-std::string LevelKey(int n) { return GameData::level + std::to_string(n); }
-std::string CarKey(int i) { return GameData::car + std::to_string(i); }
+std::string LevelKey(int n) { return "level" + std::to_string(n); }
+std::string CarKey(int i) { return "car" + std::to_string(i); }
 
 // Every test runs twice: on the process-wide in-memory store that PlayerPrefs falls back to, and
 // on an SQLite store bound to PlayerPrefs (reopened by Reopen()).
@@ -64,10 +64,10 @@ TEST_P(GameDataTest, ConstantsHoldTheStoredKeyNamesAndSizes) {
 }
 
 TEST_P(GameDataTest, FreshInstallReadsZeroAndEmpty) {
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::selectedCar), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::selectedLevel), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalScore), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("selectedCar"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("selectedLevel"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("totalScore"), 0);
   EXPECT_EQ(PlayerPrefs::GetString(LevelKey(1)), "");
   EXPECT_EQ(PlayerPrefs::GetString(CarKey(0)), "");
   EXPECT_EQ(GameData::GetSelectedCar(), 0);
@@ -75,13 +75,13 @@ TEST_P(GameDataTest, FreshInstallReadsZeroAndEmpty) {
   EXPECT_EQ(GameData::GetSoundKey(), 0);
   EXPECT_EQ(GameData::GetMusicKey(), 0);
   EXPECT_EQ(GameData::GetTotalUnlockedLevels(), 0);
-  EXPECT_EQ(PlayerPrefs::GetFloat(GameData::soundKey), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("soundKey"), 0.0f);
   EXPECT_TRUE(PlayerPrefs::Store().Entries().empty());
 }
 
 TEST_P(GameDataTest, LockAllLevelsLeavesOnlyLevelOne) {
   GameData::UnlockAllLevels();
-  PlayerPrefs::SetInt(GameData::totalMoney, 900);
+  PlayerPrefs::SetInt("totalMoney", 900);
   PlayerPrefs::SetString(CarKey(3), "unlocked");
   Reopen();
   GameData::LockAllLevels();
@@ -90,7 +90,7 @@ TEST_P(GameDataTest, LockAllLevelsLeavesOnlyLevelOne) {
   for (int n = 2; n <= 20; ++n) EXPECT_EQ(PlayerPrefs::GetString(LevelKey(n)), "locked") << n;
   EXPECT_FALSE(PlayerPrefs::HasKey(LevelKey(0)));
   EXPECT_FALSE(PlayerPrefs::HasKey(LevelKey(21)));
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), 900);  // nothing else is touched
+  EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), 900);  // nothing else is touched
   EXPECT_EQ(PlayerPrefs::GetString(CarKey(3)), "unlocked");
   EXPECT_EQ(PlayerPrefs::Store().Entries().size(), 22u);
 }
@@ -138,8 +138,8 @@ TEST_P(GameDataTest, MenuStartRewritesLevelOneAndCarZero) {
   PlayerPrefs::SetString(CarKey(0), "locked");
   Reopen();
   // What the menu scene does at every start.
-  PlayerPrefs::SetString(GameData::level + std::string("1"), "unlocked");
-  PlayerPrefs::SetString(GameData::car + std::string("0"), "unlocked");
+  PlayerPrefs::SetString("level" + std::string("1"), "unlocked");
+  PlayerPrefs::SetString("car" + std::string("0"), "unlocked");
   Reopen();
   EXPECT_EQ(PlayerPrefs::GetString(LevelKey(1)), "unlocked");
   EXPECT_EQ(PlayerPrefs::GetString(CarKey(0)), "unlocked");
@@ -158,11 +158,11 @@ TEST_P(GameDataTest, AccessorsAndDirectStoreReachTheSameValues) {
   EXPECT_EQ(PlayerPrefs::GetInt("musicKey"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("totalUnlockedLevels"), 9);
 
-  PlayerPrefs::SetInt(GameData::selectedCar, 15);
-  PlayerPrefs::SetInt(GameData::selectedLevel, 20);
-  PlayerPrefs::SetInt(GameData::soundKey, 0);
-  PlayerPrefs::SetInt(GameData::musicKey, 2);
-  PlayerPrefs::SetInt(GameData::totalUnlockedLevels, 20);
+  PlayerPrefs::SetInt("selectedCar", 15);
+  PlayerPrefs::SetInt("selectedLevel", 20);
+  PlayerPrefs::SetInt("soundKey", 0);
+  PlayerPrefs::SetInt("musicKey", 2);
+  PlayerPrefs::SetInt("totalUnlockedLevels", 20);
   Reopen();
   EXPECT_EQ(GameData::GetSelectedCar(), 15);
   EXPECT_EQ(GameData::GetSelectedLevel(), 20);
@@ -172,24 +172,24 @@ TEST_P(GameDataTest, AccessorsAndDirectStoreReachTheSameValues) {
 }
 
 TEST_P(GameDataTest, SoundKeyKeepsVolumeAndSwitchApart) {
-  PlayerPrefs::SetFloat(GameData::soundKey, 0.6f);  // the volume control
-  GameData::SetSoundKey(1);                         // the sound switch
+  PlayerPrefs::SetFloat("soundKey", 0.6f);  // the volume control
+  GameData::SetSoundKey(1);                 // the sound switch
   Reopen();
-  EXPECT_EQ(PlayerPrefs::GetFloat(GameData::soundKey), 0.6f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("soundKey"), 0.6f);
   EXPECT_EQ(GameData::GetSoundKey(), 1);
   GameData::SetSoundKey(0);
-  PlayerPrefs::SetFloat(GameData::soundKey, 1.0f);
+  PlayerPrefs::SetFloat("soundKey", 1.0f);
   Reopen();
   EXPECT_EQ(GameData::GetSoundKey(), 0);
-  EXPECT_EQ(PlayerPrefs::GetFloat(GameData::soundKey), 1.0f);
-  EXPECT_TRUE(PlayerPrefs::HasKey(GameData::soundKey));
+  EXPECT_EQ(PlayerPrefs::GetFloat("soundKey"), 1.0f);
+  EXPECT_TRUE(PlayerPrefs::HasKey("soundKey"));
 }
 
 TEST_P(GameDataTest, ValuesAreUsedAsStored) {
-  PlayerPrefs::SetInt(GameData::totalMoney, -5);
-  PlayerPrefs::SetInt(GameData::selectedLevel, 99);
+  PlayerPrefs::SetInt("totalMoney", -5);
+  PlayerPrefs::SetInt("selectedLevel", 99);
   Reopen();
-  EXPECT_EQ(PlayerPrefs::GetInt(GameData::totalMoney), -5);
+  EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), -5);
   EXPECT_EQ(GameData::GetSelectedLevel(), 99);
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/input.h"
-#include "runtime/arena/TestTank.h"
 #include "support/ArenaFixture.h"
+#include "support/TestTank.h"
 
 namespace tf::testing {
 

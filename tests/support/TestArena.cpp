@@ -1,5 +1,5 @@
 // The test arena: ground tagged "Ground" on the Ground layer, walls and blocks on the default layer.
-#include "runtime/arena/TestArena.h"
+#include "support/TestArena.h"
 
 #include <cmath>
 #include <string>

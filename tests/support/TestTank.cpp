@@ -1,5 +1,5 @@
 // The test tank: a 3 x 1.2 x 5 hull with its weight low, so that it does not roll over in turns.
-#include "runtime/arena/TestTank.h"
+#include "support/TestTank.h"
 
 namespace tf {
 
