@@ -13,7 +13,8 @@
 namespace tf {
 namespace {
 
-constexpr float kMarkerHeight = 30;  // between the ground and the minimap camera
+// Just over the ground and under the tanks' arrows (3 up), so that an arrow is never hidden by cover.
+constexpr float kMarkerHeight = 0.6f;
 constexpr Color kWallMarker{0.85f, 0.85f, 0.80f, 1};
 constexpr Color kCoverMarker{0.62f, 0.56f, 0.46f, 1};
 constexpr Color kRocketCrateMarker{0.98f, 0.80f, 0.25f, 1};
@@ -92,8 +93,8 @@ void BuildMinimapMarkers(Engine& engine, const LevelSetup& level, Transform* par
 
 void AddRocketCrateMarker(Object& crate) {
   Object& mark = Marker("RocketCrateMark", &crate.transform(), {0, 0, 0}, {3, 0.2f, 3}, kRocketCrateMarker);
-  // Over the crate, at the markers' height wherever the crate is.
-  mark.transform().SetLocalPosition({0, kMarkerHeight - kCrateDropHeight, 0});
+  // On top of the crate, falling with it and lying on it once it has landed.
+  mark.transform().SetLocalPosition({0, 2, 0});
 }
 
 std::shared_ptr<Picture> DrawArenaPlan(const LevelSetup& level, int pixels) {

@@ -81,7 +81,7 @@ void BuildEnemyLife(Engine& engine, Object& root, Object& hitBox) {
       &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {5, 5, 5}, {1, 0.4f, 0.1f, 0.85f});
   AddWorldSound(*ai.blastParticle, "audio/explosion", true, 30, 500);
   ai.radarArrow =
-      &Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.9f, 0.2f, 0.2f, 1});
+      &Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {3.5f, 0.2f, 5}, {0.9f, 0.2f, 0.2f, 1});
   auto& blink = root.AddComponent<ArrowMArk>();
   blink.go_arrow = ai.radarArrow;
   blink.Delay = 0.5f;
@@ -143,7 +143,7 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
   AddWorldSound(*player.blastParticle, "audio/explosion", true, 30, 500);
   player.hitSound = &AddWorldSound(root, "audio/armour_hit", false);
   Object& arrow =
-      Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.2f, 0.9f, 0.2f, 1});
+      Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {3.5f, 0.2f, 5}, {0.2f, 0.9f, 0.2f, 1});
   player.radarArrow = &arrow;
   auto& shield = root.AddComponent<PlayerShield>();
   shield.carShield =
