@@ -4,8 +4,9 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
+SCREENSHOTS_DIR ?= $(BUILD)/screenshots
 
-.PHONY: deps build run test unit-asan bench clean format
+.PHONY: deps build run test unit-asan bench clean format screenshots
 
 deps:
 	@scripts/install-deps
@@ -27,6 +28,10 @@ unit-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
+# One PNG per screen of the game (scripts/screenshots/*.scenario), drawn on a virtual X server.
+screenshots: build
+	@scripts/make-screenshots $(SCREENSHOTS_DIR) $(BUILD)/app/treadfire
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

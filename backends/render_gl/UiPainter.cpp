@@ -19,7 +19,9 @@ enum class ButtonState { Normal, Hovered, Pressed, Disabled };
 
 namespace {
 
-constexpr float kFontBakeSize = 40;  // pixels; drawn larger or smaller by scaling
+// Pixels; drawn larger or smaller by scaling. Big enough that a 48-point title at 1080p (x1.5)
+// is drawn from a sharper bake than it needs, not blown up from a smaller one.
+constexpr float kFontBakeSize = 64;
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kRadialSegments = 72;
