@@ -54,9 +54,10 @@ Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::ve
   }
 
   Object& pricePatch = CreatePanel("pricePatch", t, {380, -200}, {380, 110}, kMenuPanelColor);
-  CreateLabel("PriceLabel", &pricePatch.transform(), {-120, 0}, {120, 50}, "PRICE", 24).color = kMenuGold;
-  Text& price = CreateLabel("priceText", &pricePatch.transform(), {-20, 0}, {120, 50}, "0", 32);
+  CreateIcon("CoinIcon", &pricePatch.transform(), {-140, 0}, {44, 44}, "coin");
+  Text& price = CreateLabel("priceText", &pricePatch.transform(), {-45, 0}, {130, 50}, "0", 34);
   price.color = kMenuGold;
+  price.bold = true;
   CreateButton("BuyBtn", &pricePatch.transform(), {110, 0}, {130, 70}, "BUY", Color{0.75f, 0.50f, 0.10f, 1},
                [&garage] { garage.CheckBuy(); });
   garage.pricePatch = &pricePatch;
