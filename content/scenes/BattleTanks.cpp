@@ -73,6 +73,14 @@ ObjectTemplate MuzzleSmoke() {
           }};
 }
 
+// A tank's marker on the minimap: a cone laid along the hull with its tip forward, which the camera
+// overhead sees as an arrow pointing where the tank is heading.
+Object& MinimapArrow(Object& root, Color color) {
+  Object& arrow = Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {4, 6, 0.5f}, color);
+  arrow.transform().SetLocalEulerAngles({90, 0, 0});
+  return arrow;
+}
+
 // The enemy's life: health bar, blast, and its blinking marker on the minimap.
 void BuildEnemyLife(Engine& engine, Object& root, Object& hitBox) {
   auto& ai = root.AddComponent<AiController>();
@@ -80,8 +88,7 @@ void BuildEnemyLife(Engine& engine, Object& root, Object& hitBox) {
   ai.blastParticle =
       &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {5, 5, 5}, {1, 0.4f, 0.1f, 0.85f});
   AddWorldSound(*ai.blastParticle, "audio/explosion", true, 30, 500);
-  ai.radarArrow =
-      &Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {3.5f, 0.2f, 5}, {0.9f, 0.2f, 0.2f, 1});
+  ai.radarArrow = &MinimapArrow(root, {0.9f, 0.2f, 0.2f, 1});
   auto& blink = root.AddComponent<ArrowMArk>();
   blink.go_arrow = ai.radarArrow;
   blink.Delay = 0.5f;
@@ -142,8 +149,7 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
       &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {4, 4, 4}, {1, 0.45f, 0.1f, 0.8f});
   AddWorldSound(*player.blastParticle, "audio/explosion", true, 30, 500);
   player.hitSound = &AddWorldSound(root, "audio/armour_hit", false);
-  Object& arrow =
-      Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {3.5f, 0.2f, 5}, {0.2f, 0.9f, 0.2f, 1});
+  Object& arrow = MinimapArrow(root, {0.2f, 0.9f, 0.2f, 1});
   player.radarArrow = &arrow;
   auto& shield = root.AddComponent<PlayerShield>();
   shield.carShield =
