@@ -6,16 +6,20 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
 SCREENSHOTS_DIR ?= $(BUILD)/screenshots
 
-.PHONY: deps build run test unit-asan bench clean format screenshots
+.PHONY: deps configure build run test unit-asan bench clean format screenshots
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Playing needs the game alone, not the tests and benchmarks that `make test` builds.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target treadfire
 	@scripts/run-game $(BUILD)/app/treadfire $(RUN_ARGS)
 
 test: build

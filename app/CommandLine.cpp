@@ -2,8 +2,30 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+
+#include "game/state/GameData.h"
 
 namespace tf {
+namespace {
+
+std::optional<int32_t> WholeNumber(std::string_view text, int32_t low, int32_t high) {
+  int32_t number = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec != std::errc() || ptr != text.data() + text.size() || number < low || number > high) return std::nullopt;
+  return number;
+}
+
+std::optional<CommandLine::Battle> ParseBattle(std::string_view text) {
+  size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  auto level = WholeNumber(text.substr(0, colon), 1, GameData::totalLevels);
+  auto tank = WholeNumber(text.substr(colon + 1), 1, GameData::totalCars);
+  if (!level || !tank) return std::nullopt;
+  return CommandLine::Battle{*level, *tank};
+}
+
+}  // namespace
 
 CommandLine CommandLine::Parse(int argc, char** argv) {
   CommandLine cl;
@@ -20,16 +42,52 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
       cl.headless = true;
     } else if (arg == "--autoplay") {
       cl.autoplay = true;
+    } else if (arg == "--dev") {
+      cl.dev = true;
+    } else if (arg == "--services-log") {
+      cl.servicesLog = value("a file name");
+    } else if (arg == "--set") {
+      auto setting = value("file.Name=value");
+      if (!setting) break;
+      if (setting->find('=') == std::string::npos) {
+        cl.error = "--set takes file.Name=value, not \"" + *setting + "\"";
+        break;
+      }
+      cl.settings.push_back(*setting);
     } else if (arg == "--dump-prefs") {
       cl.dumpPrefs = true;
     } else if (arg == "--help" || arg == "-h") {
       cl.help = true;
     } else if (arg == "--data-dir") {
       cl.dataDir = value("a directory");
+    } else if (arg == "--content-dir") {
+      cl.contentDir = value("a directory");
     } else if (arg == "--script") {
       cl.script = value("a scenario file");
     } else if (arg == "--screenshot") {
       cl.screenshot = value("a PNG file name");
+    } else if (arg == "--seed") {
+      auto text = value("a seed (a whole number)");
+      if (!text) break;
+      uint64_t seed = 0;
+      auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
+      if (ec != std::errc() || ptr != text->data() + text->size()) {
+        cl.error = "--seed takes a whole number, not \"" + *text + "\"";
+        break;
+      }
+      cl.seed = seed;
+    } else if (arg == "--record") {
+      cl.record = value("a file to record to");
+    } else if (arg == "--replay") {
+      cl.replay = value("a recorded file");
+    } else if (arg == "--battle") {
+      auto text = value("LEVEL:TANK");
+      if (!text) break;
+      cl.battle = ParseBattle(*text);
+      if (!cl.battle) {
+        cl.error = "--battle takes LEVEL:TANK (level 1-20, tank 1-15), not \"" + *text + "\"";
+        break;
+      }
     } else if (arg == "--seconds") {
       auto text = value("a number of seconds");
       if (!text) break;
@@ -46,19 +104,36 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
     }
     if (!cl.error.empty()) break;
   }
+  if (cl.error.empty() && cl.record && cl.replay) cl.error = "--record and --replay cannot go together";
+  if (cl.error.empty() && cl.replay && cl.seed) cl.error = "--replay takes its seed from the recording, not --seed";
+  if (cl.error.empty() && cl.replay && cl.script) cl.error = "--replay plays the recorded inputs, not a --script";
   return cl;
 }
 
 const char* CommandLine::Usage() {
-  return "usage: treadfire [--headless] [--data-dir D] [--seconds S] [--script F] [--dump-prefs]\n"
-         "                 [--screenshot FILE.png] [--autoplay]\n"
+  return "usage: treadfire [--headless] [--data-dir D] [--content-dir C] [--seconds S] [--script F]\n"
+         "                 [--dump-prefs] [--screenshot FILE.png] [--autoplay] [--set file.Name=value]...\n"
+         "                 [--dev] [--services-log FILE] [--seed N] [--record F | --replay F]\n"
+         "                 [--battle LEVEL:TANK]\n"
          "  --headless     run with no window at fixed 1/60 s frames, printing the log\n"
          "  --data-dir D   keep the saved state in D (default $XDG_DATA_HOME/treadfire)\n"
+         "  --content-dir C read the levels, tanks, tables and tuning from C\n"
+         "                 (default share/treadfire beside the installed binary)\n"
          "  --seconds S    game seconds to run without a script (default 30)\n"
          "  --script F     run the scenario script F (see docs/scenarios.md)\n"
          "  --dump-prefs   print every stored value at exit\n"
          "  --screenshot F write the last frame as a PNG and exit (windowed)\n"
-         "  --autoplay     a bot drives, aims and fires the player's tank in battles\n";
+         "  --autoplay     a bot drives, aims and fires the player's tank in battles\n"
+         "  --set file.Name=value\n"
+         "                 override a service setting of content/data/services/FILE.txt for this\n"
+         "                 run (repeatable; also read from settings.txt in the data directory),\n"
+         "                 e.g. --set services.DocumentServerUrl=http://127.0.0.1:8080\n"
+         "  --dev          show what the ad, push, leaderboard and link stand-ins did in a corner\n"
+         "  --services-log F  write what the stand-ins did to F, one JSON object a line\n"
+         "  --seed N       seed every random choice of the run with N (logged either way)\n"
+         "  --record F     write the run's seed and inputs to F (see docs/replays.md)\n"
+         "  --replay F     play the run recorded in F back (headless, or in a window)\n"
+         "  --battle L:T   on a fresh store, the bot plays level L with tank T; prints one result line\n";
 }
 
 }  // namespace tf

@@ -1,10 +1,13 @@
 #include "app/EngineServices.h"
 
+#include <string>
+
 #include "backends/audio_sdl/SdlAudioBackend.h"
 #include "backends/datetime_date/DateCalendar.h"
 #include "backends/desktop_ads/DesktopAdNetworks.h"
 #include "backends/desktop_playgames/DesktopPlayGames.h"
 #include "backends/desktop_push/DesktopPushService.h"
+#include "backends/desktop_serviceslog/JsonServicesLog.h"
 #include "backends/desktop_social/DesktopFacebookSdk.h"
 #include "backends/desktop_webview/DesktopWebView.h"
 #include "backends/device_desktop/DesktopDevice.h"
@@ -15,6 +18,8 @@
 #include "backends/xml_pugixml/PugiXmlParser.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/random.h"
+#include "runtime/random/SeededRandom.h"
 #include "runtime/tween/TweenSystem.h"
 
 namespace tf {
@@ -25,11 +30,18 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   engine.SetService(std::make_unique<TweenSystem>());
   // The window and its drawing, at 1280x720; headless runs have neither.
   if (options.windowed) DesktopWindow::Install(engine);
-  // Links open in the browser only for a player at a window; headless runs and tests record them.
-  if (options.windowed) engine.SetService<DesktopDevice>(std::make_unique<DesktopDevice>());
+  // Links open in the browser only for a player at a window; headless runs check and report them.
+  engine.SetService<DesktopDevice>(std::make_unique<DesktopDevice>(options.windowed ? "xdg-open" : ""));
+  // What the stand-ins did, for --dev and --services-log.
+  if (options.dev || options.servicesLog) {
+    engine.SetService<ServicesLog>(std::make_unique<JsonServicesLog>(options.servicesLog, options.dev));
+  }
   // Sound: the mixer when a window is open, else (or when the device will not open) silence.
   std::unique_ptr<AudioBackend> audio = options.windowed ? OpenSdlAudioBackend() : nullptr;
   engine.SetService<AudioBackend>(audio ? std::move(audio) : MakeNullAudioBackend());
+  // One generator for every random choice of the run, so that a seed repeats the run.
+  engine.SetService<RandomSource>(MakeSeededRandom(options.seed));
+  Log::Info("random seed " + std::to_string(options.seed));
   // Physics and navigation run the same with or without a window.
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
   engine.SetService<NavigationService>(MakeDetourNavigation());

@@ -3,18 +3,30 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/DesktopLoop.h"
 #include "app/EngineServices.h"
+#include "app/InputRecorder.h"
+#include "app/InputRecording.h"
+#include "app/InputReplay.h"
+#include "app/LabBattle.h"
+#include "app/RunClock.h"
 #include "backends/prefs_sqlite/DataDirectory.h"
 #include "backends/prefs_sqlite/SqlitePrefsStore.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "content/scenes/GameScenes.h"
+#include "content/tuning/SettingOverrides.h"
+#include "platform/datetime.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "runtime/resources/ContentDirectory.h"
 #include "runtime/scenario/AutoplaySwitch.h"
 #include "runtime/scenario/ScenarioRunner.h"
 
@@ -22,6 +34,7 @@ namespace tf {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+constexpr float kBattleLimit = 900;  // game seconds, far beyond any level's time limit
 
 void DumpPrefs(Engine& engine) {
   SceneInfo scene = engine.activeScene();
@@ -42,16 +55,48 @@ std::optional<std::string> ReadFile(const std::string& path) {
 // Runs the scenario, or the given seconds of game time; returns the exit status.
 int RunHeadless(Engine& engine, const CommandLine& cl, const std::vector<ScenarioCommand>& commands) {
   if (cl.script) return ScenarioRunner(engine, std::cerr, kHeadlessFrame).Run(commands, *cl.script);
-  double until = Time::time() + cl.seconds;
-  int64_t frameGuard = static_cast<int64_t>(cl.seconds / kHeadlessFrame) * 4 + 10;
+  // A lab battle ends itself; the limit only stops one that would never end.
+  float seconds = cl.battle && !cl.secondsGiven ? kBattleLimit : cl.seconds;
+  double until = Time::time() + seconds;
+  int64_t frameGuard = static_cast<int64_t>(seconds / kHeadlessFrame) * 4 + 10;
   while (Time::time() < until - 1e-6 && !engine.quitRequested() && frameGuard-- > 0) engine.RunFrame(kHeadlessFrame);
   return 0;
+}
+
+// The seed asked for, or a fresh one (which the log names, so the run can be repeated).
+uint64_t RunSeed(const CommandLine& cl) {
+  if (cl.seed) return *cl.seed;
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) | device();
+}
+
+uint64_t RandomSeedOf(const Engine& engine) {
+  const RandomSource* source = engine.Service<RandomSource>();
+  return source != nullptr ? source->seed() : 0;
 }
 
 bool HasDisplay() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// A replay plays the recorded run: its seed, and the lab battle it was.
+std::optional<Recording> ReadRecording(CommandLine& cl) {
+  auto text = ReadFile(*cl.replay);
+  if (!text) {
+    std::cerr << "treadfire: cannot read the recording " << *cl.replay << "\n";
+    return std::nullopt;
+  }
+  RecordingParse parse = ParseRecording(*text, *cl.replay);
+  if (!parse.recording) {
+    std::cerr << "treadfire: " << parse.error << "\n";
+    return std::nullopt;
+  }
+  cl.seed = parse.recording->seed;
+  if (parse.recording->battle)
+    cl.battle = CommandLine::Battle{parse.recording->battle->first, parse.recording->battle->second};
+  return parse.recording;
 }
 
 int Main(int argc, char** argv) {
@@ -63,6 +108,12 @@ int Main(int argc, char** argv) {
   if (!cl.error.empty()) {
     std::cerr << "treadfire: " << cl.error << "\n" << CommandLine::Usage();
     return 2;
+  }
+  for (const std::string& setting : cl.settings) {
+    if (auto problem = SettingOverrides::Problem(setting)) {
+      std::cerr << "treadfire: --set " << *problem << "\n";
+      return 2;
+    }
   }
   std::vector<ScenarioCommand> commands;
   if (cl.script) {
@@ -78,6 +129,13 @@ int Main(int argc, char** argv) {
     }
     commands = std::move(parse.commands);
   }
+  ContentSearch content = FindContentDirectory(cl.contentDir, RunningExecutable());
+  if (!content.ok()) {
+    std::cerr << "treadfire: " << content.error << "\n";
+    return 2;
+  }
+  std::optional<Recording> replay;
+  if (cl.replay && !(replay = ReadRecording(cl))) return 2;
 
   Log::SetEcho(true);
   int status = 0;
@@ -88,9 +146,22 @@ int Main(int argc, char** argv) {
       Log::Write(line.find("warning:") != std::string::npos ? LogLevel::Warning : LogLevel::Error, line);
     }));
     Log::Info("data directory " + dataDir.string());
+    Resources::SetRoot(*content.found);
+    Log::Info("content directory " + content.found->string());
+    // Service settings for this run: the data directory's file first, the command line over it.
+    SettingOverrides::LoadFile(dataDir / SettingOverrides::kFileName);
+    for (const std::string& setting : cl.settings) SettingOverrides::Add(setting, "--set");
     bool windowed = !cl.headless && HasDisplay();
     if (cl.screenshot && !windowed) Log::Warning("a screenshot needs a window; none will be written");
-    InstallEngineServices(engine, ServiceOptions{.windowed = windowed});
+    std::optional<std::filesystem::path> servicesLog;
+    if (cl.servicesLog) servicesLog = *cl.servicesLog;
+    uint64_t seed = RunSeed(cl);
+    InstallEngineServices(
+        engine, ServiceOptions{.windowed = windowed, .dev = cl.dev, .servicesLog = servicesLog, .seed = seed});
+    // Runs that must play the same again keep a calendar that follows their frames.
+    DateTime start{replay ? replay->clock : 0};
+    if (Calendar* calendar = engine.Service<Calendar>(); calendar != nullptr && !replay) start = calendar->Now();
+    if (replay || cl.record || cl.battle) RunClock::Install(engine, start);
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kStartupSceneName);
     // Scripts switch the bot with `autoplay on|off`; --autoplay has it play from the start.
@@ -102,11 +173,40 @@ int Main(int argc, char** argv) {
       }
     }}));
     if (cl.autoplay) AutoPlayer::Install(engine);
+    if (cl.battle) {
+      // A lab battle is a headless, offline run: no download finishing at a wall-clock moment
+      // can change how it plays.
+      Device::SetNetworkReachable(false);
+      LabBattle::Install(engine, cl.battle->level, cl.battle->tank, RandomSeedOf(engine), std::cout,
+                         !(replay && replay->botInputs));
+    }
+
+    InputRecorder* recorder = nullptr;
+    if (cl.record) {
+      Recording header;
+      header.seed = seed;
+      header.clock = start.unixSeconds;
+      if (cl.battle) header.battle = std::make_pair(cl.battle->level, cl.battle->tank);
+      std::string why;
+      std::unique_ptr<InputRecorder> opened = InputRecorder::Open(*cl.record, header, engine, why);
+      if (!opened) {
+        std::cerr << "treadfire: " << why << "\n";
+        return 2;
+      }
+      recorder = &engine.SetService<InputRecorder>(std::move(opened));
+    }
 
     DesktopWindow* window = windowed ? engine.Service<DesktopWindow>() : nullptr;
     if (windowed && window == nullptr) Log::Warning("the window could not be opened; running headless");
     if (!windowed && !cl.headless) Log::Info("no display: running headless");
-    status = window != nullptr ? RunWindowed(engine, *window, cl, commands) : RunHeadless(engine, cl, commands);
+    if (replay) {
+      InputReplay& player = engine.SetService<InputReplay>(std::make_unique<InputReplay>(engine, std::move(*replay)));
+      status = player.Run(window);
+      if (!player.divergence().empty()) Log::Error(player.divergence());
+    } else {
+      status = window != nullptr ? RunWindowed(engine, *window, cl, commands) : RunHeadless(engine, cl, commands);
+    }
+    if (recorder != nullptr) recorder->Finish();
     PlayerPrefs::Save();
     if (cl.dumpPrefs) DumpPrefs(engine);
   }

@@ -30,7 +30,7 @@ class Resources {
   static std::shared_ptr<Picture> LoadPicture(const std::string& path);
   static std::optional<std::filesystem::path> Locate(const std::string& path,
                                                      const std::vector<std::string>& extensions);
-  // Where resources are read from (content/data of the source tree by default).
+  // Where resources are read from (by default the content folder found for the running program).
   static void SetRoot(const std::filesystem::path& root);
   static std::filesystem::path root();
 };

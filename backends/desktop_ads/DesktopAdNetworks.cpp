@@ -4,12 +4,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services_log.h"
+
 namespace tf {
 namespace {
 
 constexpr const char* kPrefix = "desktop ads: ";
 
 void Say(const std::string& what) { Log::Info(kPrefix + what); }
+
+// Tells the services log what a player would have seen: an interstitial, or a video to its end.
+void Shown(bool video, const std::string& network, const std::string& placement) {
+  std::string event = video ? "rewarded video watched" : "interstitial shown";
+  ServicesLog::Report({event,
+                       {{"network", network}, {"placement", placement}},
+                       network + (video ? " video watched (" : " interstitial shown (") + placement + ")"});
+}
 
 // One AdMob interstitial. Its events are posted with the state they belong to, so that an
 // interstitial destroyed before they are drained hears nothing.
@@ -20,8 +30,8 @@ class DesktopInterstitial final : public AdmobInterstitialAd {
     bool loaded = false;
   };
 
-  DesktopInterstitial(EventQueue& events, AdmobInterstitialListener& listener)
-      : events_(events), state_(std::make_shared<State>()) {
+  DesktopInterstitial(EventQueue& events, std::string adUnitId, AdmobInterstitialListener& listener)
+      : events_(events), adUnitId_(std::move(adUnitId)), state_(std::make_shared<State>()) {
     state_->listener = &listener;
   }
   ~DesktopInterstitial() override { Destroy(); }
@@ -37,6 +47,7 @@ class DesktopInterstitial final : public AdmobInterstitialAd {
     if (!state_->loaded) return;
     state_->loaded = false;
     Say("AdMob interstitial shown (nothing to display on a desktop)");
+    Shown(false, "AdMob", adUnitId_);
     Post([](State& state) { state.listener->HandleOnAdOpened(); });
     Post([](State& state) { state.listener->HandleOnAdClosed(); });
   }
@@ -50,6 +61,7 @@ class DesktopInterstitial final : public AdmobInterstitialAd {
   }
 
   EventQueue& events_;
+  std::string adUnitId_;
   std::shared_ptr<State> state_;
 };
 
@@ -58,7 +70,8 @@ class DesktopRewardBasedVideo final : public AdmobRewardBasedVideoAd {
   explicit DesktopRewardBasedVideo(EventQueue& events) : events_(events) {}
 
   void SetListener(AdmobRewardBasedVideoListener* listener) override { listener_ = listener; }
-  void LoadAd(const AdRequest&, const std::string&) override {
+  void LoadAd(const AdRequest&, const std::string& adUnitId) override {
+    adUnitId_ = adUnitId;
     Post([](DesktopRewardBasedVideo& self) {
       self.loaded_ = true;
       self.listener_->HandleRewardBasedVideoLoaded();
@@ -69,6 +82,7 @@ class DesktopRewardBasedVideo final : public AdmobRewardBasedVideoAd {
     if (!loaded_) return;
     loaded_ = false;
     Say("AdMob rewarded video shown (nothing to display on a desktop): counted as watched");
+    Shown(true, "AdMob", adUnitId_);
     Post([](DesktopRewardBasedVideo& self) { self.listener_->HandleRewardBasedVideoOpened(); });
     Post([](DesktopRewardBasedVideo& self) { self.listener_->HandleRewardBasedVideoStarted(); });
     Post([](DesktopRewardBasedVideo& self) { self.listener_->HandleRewardBasedVideoRewarded("coins", 1); });
@@ -86,6 +100,7 @@ class DesktopRewardBasedVideo final : public AdmobRewardBasedVideoAd {
   EventQueue& events_;
   AdmobRewardBasedVideoListener* listener_ = nullptr;
   bool loaded_ = false;
+  std::string adUnitId_;
 };
 
 class DesktopAdmob final : public AdmobNetwork {
@@ -94,9 +109,9 @@ class DesktopAdmob final : public AdmobNetwork {
 
   void Initialize(const std::string&) override { Say("AdMob started"); }
   AdmobRewardBasedVideoAd& RewardBasedVideo() override { return video_; }
-  std::unique_ptr<AdmobInterstitialAd> CreateInterstitial(const std::string&,
+  std::unique_ptr<AdmobInterstitialAd> CreateInterstitial(const std::string& adUnitId,
                                                           AdmobInterstitialListener& listener) override {
-    return std::make_unique<DesktopInterstitial>(events_, listener);
+    return std::make_unique<DesktopInterstitial>(events_, adUnitId, listener);
   }
 
  private:
@@ -126,6 +141,7 @@ class DesktopIronSource final : public IronSourceNetwork {
     if (!interstitialReady_) return;
     interstitialReady_ = false;
     Say("IronSource interstitial shown (nothing to display on a desktop)");
+    Shown(false, "IronSource", "DefaultInterstitial");
     Post([](DesktopIronSource& self) { self.listener_->InterstitialAdOpenedEvent(); });
     Post([](DesktopIronSource& self) { self.listener_->InterstitialAdShowSucceededEvent(); });
     Post([](DesktopIronSource& self) { self.listener_->InterstitialAdClosedEvent(); });
@@ -133,6 +149,7 @@ class DesktopIronSource final : public IronSourceNetwork {
   bool isRewardedVideoAvailable() const override { return true; }
   void showRewardedVideo() override {
     Say("IronSource rewarded video shown (nothing to display on a desktop): counted as watched");
+    Shown(true, "IronSource", "DefaultRewardedVideo");
     Post([](DesktopIronSource& self) { self.listener_->RewardedVideoAdOpenedEvent(); });
     Post([](DesktopIronSource& self) { self.listener_->RewardedVideoAdStartedEvent(); });
     Post([](DesktopIronSource& self) { self.listener_->RewardedVideoAdEndedEvent(); });
@@ -162,13 +179,19 @@ class DesktopVela final : public VelaNetwork {
   bool IsSupported() const override { return true; }
   void Initialize(const std::string&) override { Say("Vela started"); }
   bool IsReady() const override { return true; }
-  void Show(ResultCallback onResult) override { Show("default", std::move(onResult)); }
+  // The game shows Vela interstitials on the default placement and videos on a named one.
+  void Show(ResultCallback onResult) override { Play(false, "default", std::move(onResult)); }
   void Show(const std::string& placementId, ResultCallback onResult) override {
-    Say("Vela placement \"" + placementId + "\" shown (nothing to display on a desktop)");
-    events_.Post([onResult = std::move(onResult)] { onResult(VelaShowResult::Finished); });
+    Play(true, placementId, std::move(onResult));
   }
 
  private:
+  void Play(bool video, const std::string& placementId, ResultCallback onResult) {
+    Say("Vela placement \"" + placementId + "\" shown (nothing to display on a desktop)");
+    Shown(video, "Vela", placementId);
+    events_.Post([onResult = std::move(onResult)] { onResult(VelaShowResult::Finished); });
+  }
+
   EventQueue& events_;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/event_queue.h"
+#include "platform/services_log.h"
 
 namespace tf {
 namespace {
@@ -36,7 +37,10 @@ class DesktopPlayGames final : public PlayGamesPlatform {
 
   void ReportProgress(const std::string& achievementId, double progress, std::function<void(bool)> callback) override {
     bool ok = signedIn_ && !achievementId.empty();
-    if (ok && progress >= 100.0) unlocked_.insert(achievementId);
+    if (ok && progress >= 100.0) {
+      unlocked_.insert(achievementId);
+      ServicesLog::Report({"achievement unlocked", {{"achievement", achievementId}}, "achievement " + achievementId});
+    }
     HandBack([ok, callback = std::move(callback)] {
       if (callback) callback(ok);
     });
@@ -45,6 +49,11 @@ class DesktopPlayGames final : public PlayGamesPlatform {
   void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> callback) override {
     bool ok = signedIn_ && !leaderboardId.empty();
     if (ok && score > bestScore_) bestScore_ = score;
+    if (ok) {
+      ServicesLog::Report({"leaderboard report",
+                           {{"leaderboard", leaderboardId}, {"score", score}},
+                           "score " + std::to_string(score) + " to " + leaderboardId});
+    }
     HandBack([ok, callback = std::move(callback)] {
       if (callback) callback(ok);
     });

@@ -1,8 +1,10 @@
 #include "backends/desktop_push/DesktopPushService.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "platform/event_queue.h"
+#include "platform/services_log.h"
 
 namespace tf {
 namespace {
@@ -36,6 +38,7 @@ class DesktopPushService final : public PushService {
                         std::function<void(const std::string&)>) override {
     Log::Info("push (desktop stand-in): notification queued for " + request.send_after +
               (request.data ? " with data" : ""));
+    Queued(request);
     HandBack(std::move(onSuccess));
   }
 
@@ -46,6 +49,21 @@ class DesktopPushService final : public PushService {
 
  private:
   void HandBack(std::function<void()> answer) { pending_.Post(std::move(answer)); }
+
+  static void Queued(const PushNotificationRequest& request) {
+    ServiceNote note{"notification queued", {{"deliver_at", request.send_after}}, ""};
+    int64_t coins = 0;
+    if (request.data) {
+      auto found = request.data->find("coins");
+      if (found != request.data->end()) coins = std::strtoll(found->second.c_str(), nullptr, 10);
+    }
+    note.fields.emplace_back("coins", coins);
+    auto text = request.contents.find("en");
+    if (text != request.contents.end()) note.fields.emplace_back("text", text->second);
+    note.summary =
+        "notification for " + request.send_after + (coins > 0 ? ", " + std::to_string(coins) + " coins" : "");
+    ServicesLog::Report(note);
+  }
 
   PushHandlers handlers_;
   bool started_ = false;

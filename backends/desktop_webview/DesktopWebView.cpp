@@ -27,7 +27,12 @@ class DesktopWebView final : public WebViewActivity {
   }
 
   void hideWebView() override { Send("velahideWebView", ""); }
-  bool FBShare(const std::string& link) override { return OpenInBrowser(link); }
+  // A desktop has no social SDK: the shared link (a web page or a store listing) is opened instead.
+  bool FBShare(const std::string& link) override {
+    Log::Info("web view (desktop stand-in): shared " + link);
+    Device::OpenURL(link);
+    return true;
+  }
   void shareIt(int) override { Log::Info("web view (desktop stand-in): no share sheet on a desktop"); }
 
   // The hand-back point: messages sent since the last frame are delivered here.

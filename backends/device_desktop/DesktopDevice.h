@@ -1,7 +1,8 @@
 #pragma once
-// The device half of a desktop game: links open in the user's browser. The link is handed to the
-// launcher as one argument of a spawned process, so no character in it can reach a shell; only
-// web addresses are opened, since the links come from downloaded documents.
+// The device half of a desktop game: links open with the desktop's opener (the browser for web
+// addresses, whatever handles a store or app scheme). The link is handed to the launcher as one
+// argument of a spawned process, so no character in it can reach a shell; since the links come
+// from downloaded documents, local files, scripts and inline data are never opened.
 
 #include <string>
 
@@ -11,7 +12,8 @@ namespace tf {
 
 class DesktopDevice : public DeviceBackend {
  public:
-  // `launcher` is the program that opens a link (looked up on PATH); tests point it elsewhere.
+  // `launcher` is the program that opens a link (looked up on PATH); tests point it elsewhere. An
+  // empty one opens nothing: the links are only checked and reported (headless runs).
   explicit DesktopDevice(std::string launcher = "xdg-open");
   ~DesktopDevice() override;
   DesktopDevice(const DesktopDevice&) = delete;
@@ -21,8 +23,9 @@ class DesktopDevice : public DeviceBackend {
   void SetFullScreen(bool) override {}  // the window applies it
   void Quit() override {}               // the engine ends the loop
 
-  // True for an http or https address without spaces or control characters.
-  static bool IsWebAddress(const std::string& url);
+  // True for a link with a scheme (http and https ones with a host) and no spaces or control
+  // characters, unless the scheme is file, javascript, data or vbscript.
+  static bool IsOpenableLink(const std::string& url);
 
  private:
   std::string launcher_;

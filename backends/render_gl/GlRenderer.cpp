@@ -3,6 +3,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "backends/render_gl/DevNotices.h"
 #include "platform/postfx.h"
 
 namespace tf::gl {
@@ -37,6 +38,7 @@ void GlRenderer::DrawFrame(Engine& engine, int width, int height, float deltaSec
   textures_->Sweep();
   scene_->Draw(engine, width, height, PostProcessingBehaviour::BlurWanted(engine));
   ui_->Paint(engine, width, height, deltaSeconds);
+  DevNotices::Draw(engine, width, height);
 }
 
 std::shared_ptr<Picture> GlRenderer::ReadScreen(int width, int height) const {

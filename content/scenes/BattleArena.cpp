@@ -106,7 +106,7 @@ void BuildCrates(Engine& engine, const LevelSetup& level, Object& root) {
 
 }  // namespace
 
-Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, Transform* parent) {
+Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuning& enemyTuning, Transform* parent) {
   engine.BeginConstruction();
   Object& root = engine.CreateObject("Level" + std::to_string(level.number), parent);
   BuildArena(engine, level, &root.transform());
@@ -115,6 +115,8 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, Transform* pare
   settings.levelScore = level.levelScore;
   settings.enemyBlastTarget = level.enemyBlastTarget;
   settings.captureFlagTargets = level.captureFlagTargets;
+  settings.timeAndRockets = {static_cast<float>(level.timeMinutes), static_cast<float>(level.timeSeconds),
+                             level.startingRockets};
   auto& spawner = root.AddComponent<AiManager>();
   Object& points = engine.CreateObject("SpawnPoints", &root.transform());
   int n = 0;
@@ -127,8 +129,8 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, Transform* pare
   Object& enemies = engine.CreateObject("AiCars", &root.transform());
   for (int i = 0; i < level.startingEnemies && !level.spawnPoints.empty(); ++i) {
     Vector3 at = level.spawnPoints[static_cast<size_t>(i) % level.spawnPoints.size()];
-    settings.AiCars.push_back(
-        &BuildEnemyTank(engine, "AiCar" + std::to_string(i + 1), at, FacingSouth(at), &enemies.transform(), i));
+    settings.AiCars.push_back(&BuildEnemyTank(engine, "AiCar" + std::to_string(i + 1), at, FacingSouth(at),
+                                              &enemies.transform(), i, enemyTuning));
   }
   BuildCrates(engine, level, root);
   root.SetActive(false);

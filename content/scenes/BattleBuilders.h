@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "game/battle/LevelCatalogue.h"
-#include "game/battle/TankModels.h"
+#include "content/tuning/EnemyTuning.h"
+#include "content/tuning/LevelCatalogue.h"
+#include "content/tuning/TankRecords.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 
@@ -25,13 +26,13 @@ inline constexpr float kCrateDropHeight = 12;
 
 // One of the garage's tanks as the player drives it; built inactive, the match controller
 // activates the chosen one.
-Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* parent, Camera* aimCamera);
+Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* parent, Camera* aimCamera);
 // An enemy tank; `variant` picks its colour.
 Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation,
-                       Transform* parent, int variant);
-ObjectTemplate EnemyTankTemplate(int variant);
+                       Transform* parent, int variant, const EnemyTuning& tuning);
+ObjectTemplate EnemyTankTemplate(int variant, const EnemyTuning& tuning);
 // The rocket an enemy tank fires.
-ObjectTemplate EnemyRocketTemplate();
+ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning = {});
 // The crate that drops in with rockets, and a shield crate standing on the ground at `position`
 // (x and z used).
 ObjectTemplate RocketCrateTemplate();
@@ -40,7 +41,7 @@ Object& BuildShieldCrate(Engine& engine, Vector3 position, Transform* parent);
 ObjectTemplate ExplosionTemplate();
 
 // A level's arena, enemies, spawn points and settings; built inactive.
-Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, Transform* parent);
+Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuning& enemies, Transform* parent);
 // The arena from above: markers on the minimap camera's layer, a marker over a rocket crate, and a
 // square picture of the whole plan (the level cards'). A level's theme: 1 green, 2 desert, 3 snow.
 void BuildMinimapMarkers(Engine& engine, const LevelSetup& level, Transform* parent);

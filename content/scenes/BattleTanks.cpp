@@ -109,7 +109,7 @@ constexpr std::array<Color, 4> kEnemyColours{
 
 }  // namespace
 
-Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* parent, Camera* aimCamera) {
+Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* parent, Camera* aimCamera) {
   engine.BeginConstruction();
   Object& root = engine.CreateObject("PlayerCar" + std::to_string(model.number), parent);
   root.transform().SetPosition({kPlayerStart.x, model.hullSize.y / 2 + 0.05f, kPlayerStart.z});
@@ -164,7 +164,7 @@ Object& BuildPlayerTank(Engine& engine, const TankModel& model, Transform* paren
 }
 
 Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation,
-                       Transform* parent, int variant) {
+                       Transform* parent, int variant, const EnemyTuning& tuning) {
   const Vector3 hullSize{3, 1.2f, 5};
   const Color colour = kEnemyColours[static_cast<size_t>(variant) % kEnemyColours.size()];
   engine.BeginConstruction();
@@ -172,7 +172,7 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   root.transform().SetPosition({position.x, kEnemyRideHeight, position.z});
   root.transform().SetRotation(rotation);
   auto& body = root.AddComponent<Rigidbody>();
-  body.mass = 1500;
+  body.mass = tuning.mass;
   body.angularDrag = 2;
   body.centerOfMass = {0, -0.5f, 0};
   // The hit collider sits on a part of its own, so that a shot's push and turn act on the part and
@@ -199,8 +199,8 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   launcher.turret = &turret;
   launcher.turretBase = &turretBase;
   launcher.rocketPosition = &muzzle;
-  launcher.rocketTemplate = EnemyRocketTemplate();
-  launcher.speed = 2.5f;
+  launcher.rocketTemplate = EnemyRocketTemplate(tuning);
+  launcher.speed = tuning.turretTurnRate;
   auto& shield = root.AddComponent<AiShield>();
   shield.carShield =
       &Effect("CarShield", &root.transform(), PrimitiveType::Sphere, {7, 5.5f, 7}, {1, 0.4f, 0.3f, 0.35f});
@@ -211,14 +211,14 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   return root;
 }
 
-ObjectTemplate EnemyTankTemplate(int variant) {
-  return {"AiCar", [variant]() -> Object& {
-            return BuildEnemyTank(Engine::Current(), "AiCar", {}, Quaternion::identity(), nullptr, variant);
+ObjectTemplate EnemyTankTemplate(int variant, const EnemyTuning& tuning) {
+  return {"AiCar", [variant, tuning]() -> Object& {
+            return BuildEnemyTank(Engine::Current(), "AiCar", {}, Quaternion::identity(), nullptr, variant, tuning);
           }};
 }
 
-ObjectTemplate EnemyRocketTemplate() {
-  return {"EnemyRocket", []() -> Object& {
+ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning) {
+  return {"EnemyRocket", [speed = tuning.rocketSpeed]() -> Object& {
             Object& rocket = Object::Create("EnemyRocket");
             auto& body = rocket.AddComponent<Rigidbody>();
             body.mass = 5;
@@ -229,7 +229,7 @@ ObjectTemplate EnemyRocketTemplate() {
             look.transform().SetLocalEulerAngles({90, 0, 0});
             AddWorldSound(rocket, "audio/rocket_launch", true);
             auto& flight = rocket.AddComponent<EnemyRocket>();
-            flight.bulletSpeed = 30;
+            flight.bulletSpeed = speed;
             flight.blastParticle = ExplosionTemplate();
             return rocket;
           }};

@@ -54,15 +54,16 @@ void BuildInGameScene(Engine& engine) {
   BuildAudio(engine);
   match.Cam = &BuildCamera(engine);
   match.Explosionss = ExplosionTemplate();
-  for (int variant = 0; variant < 4; ++variant) match.aiCars.push_back(EnemyTankTemplate(variant));
+  const EnemyTuning enemies = EnemyTuning::Load();
+  for (int variant = 0; variant < 4; ++variant) match.aiCars.push_back(EnemyTankTemplate(variant, enemies));
 
   Object& tanks = engine.CreateObject("PlayerCars");
-  for (const TankModel& model : TankModels::Load()) {
+  for (const TankRecord& model : TankRecords::EveryNumber(TankRecords::Load(), TankRecords::kResourcePath)) {
     match.playerCars.push_back(&BuildPlayerTank(engine, model, &tanks.transform(), match.Cam.get()));
   }
   Object& levels = engine.CreateObject("Levels");
   for (const LevelSetup& level : LevelCatalogue::Load()) {
-    match.levels.push_back(&BuildLevelSetup(engine, level, &levels.transform()));
+    match.levels.push_back(&BuildLevelSetup(engine, level, enemies, &levels.transform()));
   }
   Object& themes = engine.CreateObject("Themes");
   for (int t = 1; t <= 4; ++t) match.themes.push_back(&BuildTheme(engine, t, &themes.transform()));

@@ -16,10 +16,10 @@ void SpecBar(Transform* panel, const std::string& name, const std::string& label
   CreatePanel(name + "Back", panel, {70, y}, {180, 18}, Color{0.2f, 0.22f, 0.26f, 1});
   Image& bar = *CreatePanel(name, panel, {70, y}, {180, 18}, kMenuGold).GetComponent<Image>();
   bar.type = Image::Type::Filled;
-  bar.fillAmount = static_cast<float>(value) / static_cast<float>(GarageTanks::kBarMax);
+  bar.fillAmount = static_cast<float>(value) / static_cast<float>(TankRecords::kBarMax);
 }
 
-Object& SpecPanel(Transform* page, const GarageTank& tank, size_t index) {
+Object& SpecPanel(Transform* page, const TankRecord& tank, size_t index) {
   Object& panel = CreatePanel("CarSpec" + std::to_string(index + 1), page, {-420, 40}, {360, 300}, kMenuPanelColor);
   Transform* t = &panel.transform();
   CreateLabel("Name", t, {0, 110}, {320, 50}, tank.name, 36).bold = true;
@@ -32,7 +32,7 @@ Object& SpecPanel(Transform* page, const GarageTank& tank, size_t index) {
 
 }  // namespace
 
-Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::vector<GarageTank>& tanks,
+Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::vector<TankRecord>& tanks,
                         MenuManager& menu) {
   Object& page = CreateUiObject("GaragePage", canvas, {0, 0}, {1280, 720});
   Transform* t = &page.transform();

@@ -5,7 +5,7 @@
 #include "content/scenes/BattleBuilders.h"
 #include "content/scenes/MenuParts.h"
 #include "content/scenes/SceneWidgets.h"
-#include "game/battle/LevelCatalogue.h"
+#include "content/tuning/LevelCatalogue.h"
 #include "game/frontend/LevelSelectionCamera.h"
 #include "game/frontend/LoadCurrentLevel.h"
 #include "game/frontend/MenuManager.h"

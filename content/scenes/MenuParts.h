@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/frontend/GarageTanks.h"
+#include "content/tuning/TankRecords.h"
 #include "platform/engine.h"
 
 namespace tf {
@@ -29,11 +29,11 @@ struct MenuViews {
   std::vector<Object*> garageCars;  // one display tank per garage entry, on the base
 };
 
-MenuViews BuildMenuViews(const std::vector<GarageTank>& tanks);
+MenuViews BuildMenuViews(const std::vector<TankRecord>& tanks);
 Object& BuildLevelSelectionPage(Transform* canvas, const MenuViews& views, MenuManager& menu);
 // The XP screen on the main menu page and the rank rewards that battles draw on.
 void BuildMenuXpPage(Transform* mainMenuPage);
-Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::vector<GarageTank>& tanks,
+Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::vector<TankRecord>& tanks,
                         MenuManager& menu);
 
 }  // namespace tf

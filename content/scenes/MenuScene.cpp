@@ -5,9 +5,9 @@
 #include "content/scenes/RewardPages.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneWidgets.h"
+#include "content/tuning/TankRecords.h"
 #include "game/frontend/AudioManager.h"
 #include "game/frontend/GameControlSettings.h"
-#include "game/frontend/GarageTanks.h"
 #include "game/frontend/MenuManager.h"
 #include "game/state/GameData.h"
 #include "platform/engine.h"
@@ -95,7 +95,7 @@ Object& BuildSettingsPage(Transform* canvas, MenuManager& menu) {
 
 void BuildMenuScene(Engine& engine) {
   AudioManager& audio = BuildAudio(engine);
-  std::vector<GarageTank> tanks = GarageTanks::Load(GameData::totalCars);
+  std::vector<TankRecord> tanks = TankRecords::Load();
   MenuViews views = BuildMenuViews(tanks);
 
   Object& managerObject = engine.CreateObject("MenuManager");

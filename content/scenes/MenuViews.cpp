@@ -55,7 +55,7 @@ Camera& CameraRig(const std::string& name, Vector3 at, Vector3 lookAt, int depth
   return camera;
 }
 
-void BuildMenuView(MenuViews& views, const std::vector<GarageTank>& tanks) {
+void BuildMenuView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("MenuScenery", kMenuSpot);
   Shape(PrimitiveType::Plane, "Ground", &set.transform(), {0, 0, 0}, {6, 1, 6}, Color{0.30f, 0.36f, 0.22f, 1});
   Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front().color);
@@ -127,7 +127,7 @@ void ShowroomDressing(Transform& set) {
   }
 }
 
-void BuildGarageView(MenuViews& views, const std::vector<GarageTank>& tanks) {
+void BuildGarageView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("GarageScenery", kGarageSpot);
   ShowroomDressing(set.transform());
   Object& base = Shape(PrimitiveType::Cylinder, "garageBase", &set.transform(), {0, 0.15f, 0}, {9, 0.15f, 9},
@@ -154,7 +154,7 @@ void BuildGarageView(MenuViews& views, const std::vector<GarageTank>& tanks) {
 
 }  // namespace
 
-MenuViews BuildMenuViews(const std::vector<GarageTank>& tanks) {
+MenuViews BuildMenuViews(const std::vector<TankRecord>& tanks) {
   Object& sun = Object::Create("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<Light>();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/scenes/SceneWidgets.h"
-#include "content/scenes/SettingLines.h"
+#include "content/tuning/SettingLines.h"
 #include "game/frontend/ExitPopUp.h"
 #include "game/frontend/PopUpTweens.h"
 #include "game/frontend/RatePage.h"

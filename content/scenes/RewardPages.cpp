@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/scenes/RewardsTuning.h"
 #include "content/scenes/SceneWidgets.h"
+#include "content/tuning/RewardsTuning.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/notifications/NotificationController.h"
 #include "game/services/rewards/CallbacksController.h"

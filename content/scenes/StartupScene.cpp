@@ -1,11 +1,11 @@
 // The start-up scene: the services that live for the whole run and the pages they open before the
 // menu exists. Everything here but the scene's own root objects survives every later scene load.
-#include "content/scenes/AdsTuning.h"
 #include "content/scenes/PopUpPages.h"
 #include "content/scenes/RewardPages.h"
 #include "content/scenes/SceneBuilders.h"
 #include "content/scenes/SceneWidgets.h"
-#include "content/scenes/ServicesTuning.h"
+#include "content/tuning/AdsTuning.h"
+#include "content/tuning/ServicesTuning.h"
 #include "game/services/ads/AdController.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/XMLReader.h"

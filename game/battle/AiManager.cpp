@@ -2,6 +2,7 @@
 
 #include "game/GameClassState.h"
 #include "game/battle/GameManager.h"
+#include "platform/random.h"
 
 namespace tf {
 
@@ -27,8 +28,9 @@ void AiManager::SpawnNewCar() {
     Log::Warning("no spawn point or enemy template: no replacement enemy");
     return;
   }
-  currentPos = std::uniform_int_distribution<int>(0, totalPositions - 1)(random_);
-  const auto& choice = match->aiCars[std::uniform_int_distribution<size_t>(0, match->aiCars.size() - 1)(random_)];
+  currentPos = Random::Range(0, totalPositions - 1);
+  const auto& choice =
+      match->aiCars[static_cast<size_t>(Random::Range(0, static_cast<int32_t>(match->aiCars.size()) - 1))];
   Object* point = aiPosses[static_cast<size_t>(currentPos)].get();
   if (point == nullptr || !choice) return;
   Instantiate(choice, point->transform().position(), point->transform().rotation());

@@ -2,7 +2,6 @@
 // The scene's enemy spawner: a replacement enemy made from a random template of the match
 // controller at a random spawn point. It outlives every wreck, so it holds the replacement delay.
 
-#include <random>
 #include <vector>
 
 #include "platform/engine.h"
@@ -22,11 +21,6 @@ class AiManager : public Component {
   void SpawnNewCar();
   // Sends a replacement `delay` seconds from now.
   void SpawnNewCarAfter(float delay);
-  // Draws spawn points and templates from a known sequence (tests).
-  void Seed(unsigned seed) { random_.seed(seed); }
-
- private:
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace tf

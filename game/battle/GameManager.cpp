@@ -14,6 +14,7 @@
 #include "game/startup/Loading.h"
 #include "game/state/GameData.h"
 #include "platform/audio.h"
+#include "platform/random.h"
 #include "platform/tank_controller.h"
 #include "platform/vehicle_controller.h"
 
@@ -56,9 +57,7 @@ PlayerController* GameManager::Player() const {
   return playerCar ? playerCar->GetComponent<PlayerController>() : nullptr;
 }
 
-int32_t GameManager::RandomRange(int32_t low, int32_t high) {
-  return std::uniform_int_distribution<int32_t>(low, high)(random_);
-}
+int32_t GameManager::RandomRange(int32_t low, int32_t high) { return Random::Range(low, high); }
 
 void GameManager::Start() {
   hasShownPreLf = false;

@@ -5,7 +5,6 @@
 // and decides how the level ends (complete or failed, each shown once).
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "platform/camera.h"
@@ -114,8 +113,6 @@ class GameManager : public Component {
   void ShowControls(bool shown);
   void ShowFailedPage();
   Routine RankingSequence();
-
-  std::mt19937 random_{std::random_device{}()};
 };
 
 template <class Roll>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameClassState.h"
+#include "platform/random.h"
 
 namespace tf {
 
@@ -23,7 +24,7 @@ void InGamePowerManager::InstantiateRocket() {
     Log::Warning("no rocket crate or marker: no rocket crate sent");
     return;
   }
-  rocketRandomPos = std::uniform_int_distribution<int>(0, static_cast<int>(rocketPosses.size()) - 1)(random_);
+  rocketRandomPos = Random::Range(0, static_cast<int32_t>(rocketPosses.size()) - 1);
   Object* marker = rocketPosses[static_cast<size_t>(rocketRandomPos)].get();
   if (marker == nullptr) return;
   Instantiate(rocketPower, marker->transform().position(), marker->transform().rotation());

@@ -3,7 +3,6 @@
 // seconds after every rocket pickup, by either side, at a random marker (the same marker may come
 // up again, even while a crate still stands there).
 
-#include <random>
 #include <vector>
 
 #include "platform/engine.h"
@@ -26,11 +25,6 @@ class InGamePowerManager : public Component {
 
   void InstantiateRocket();
   void InstantiateAnotherRocket();
-  // Draws markers from a known sequence (tests).
-  void Seed(unsigned seed) { random_.seed(seed); }
-
- private:
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace tf

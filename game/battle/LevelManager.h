@@ -1,6 +1,6 @@
 #pragma once
-// A level's settings: its targets, coin reward and enemy tanks from the scene, and the time limit
-// and the player's starting rockets, set by level number when the battle starts.
+// A level's settings from the scene: its targets, coin reward, enemy tanks, time limit and the
+// player's starting rockets, put in play when the battle starts.
 
 #include <cstdint>
 #include <vector>
@@ -19,13 +19,15 @@ class LevelManager : public Component {
   std::vector<Ref<Object>> AiCars;
 
   struct TimeAndRockets {
-    float minutes;
-    float seconds;
-    int32_t rockets;  // < 0: the gun keeps its own stock
+    float minutes = 2;
+    float seconds = 0;
+    int32_t rockets = 5;  // < 0: the gun keeps its own stock
   };
-  // The time limit and starting rockets of a level number; any number outside 1..20 gets
-  // 4 minutes and 30000 seconds and leaves the stock alone.
-  static TimeAndRockets ForLevel(int32_t level);
+  // This level's time limit and starting rockets (from the level tuning file).
+  TimeAndRockets timeAndRockets;
+  // What a saved level number outside 1..20 plays with: 4 minutes and 30000 seconds, and the gun's
+  // own stock.
+  static constexpr TimeAndRockets kOutsideTheLevels{4, 30000, -1};
 
   static LevelManager* instance;
 

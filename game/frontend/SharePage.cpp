@@ -20,6 +20,8 @@ void SharePage::OnDestroy() {
 }
 
 void SharePage::Open() {
+  // Taken before the share writes the flag, so a retry after a failed share still pays.
+  bonusDue_ = PlayerPrefs::GetString(keys::kIsFbShared, "false") != "true";
   gameObject().SetActive(true);
   if (Desc && AdManager::instance != nullptr && !AdManager::instance->ShareDesc.empty()) {
     Desc->text = AdManager::instance->ShareDesc;
@@ -29,7 +31,6 @@ void SharePage::Open() {
 }
 
 void SharePage::ShareClick() {
-  bool first = PlayerPrefs::GetString(keys::kIsFbShared, "false") != "true";
   PlayerPrefs::SetString(keys::kIsFbShared, "true");
   AdManager* ads = AdManager::instance;
   if (ads == nullptr) {
@@ -37,10 +38,11 @@ void SharePage::ShareClick() {
     return;
   }
   // The share itself pays nothing; the page's bonus below does, once. A share call that fails
-  // pays nothing and leaves the page open, so the player can try again.
+  // pays nothing and leaves the page open, so the player can try again and be paid then.
   if (!ads->FacebookShare(0)) return;
-  if (ads->ShareCoins > 0 && first)
+  if (ads->ShareCoins > 0 && bonusDue_)
     ads->AddCoinsWithDelay(kBonusDelay, ads->ShareCoins, AdManager::RewardDescType::Sharing);
+  bonusDue_ = false;
   Close();
 }
 

@@ -28,6 +28,10 @@ class SharePage : public Component {
   void Open();
   void ShareClick();
   void Close();
+
+ private:
+  // The sharing bonus is still owed: the page opened before this player had ever shared.
+  bool bonusDue_ = false;
 };
 
 }  // namespace tf

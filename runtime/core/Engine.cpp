@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "runtime/resources/ContentDirectory.h"
 
 namespace tf {
 namespace {
@@ -96,7 +97,7 @@ void Engine::ResetProcessState() {
   PlayerPrefs::ResetForTests();
   InputFeed::Reset();
   Device::Reset();
-  Resources::SetRoot(TF_CONTENT_DIR);
+  Resources::SetRoot(DefaultContentDirectory());
   Camera::ResetScreenSize();
 }
 

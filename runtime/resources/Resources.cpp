@@ -4,11 +4,12 @@
 #include <fstream>
 
 #include "platform/engine.h"
+#include "runtime/resources/ContentDirectory.h"
 
 namespace tf {
 namespace {
 std::filesystem::path& Root() {
-  static std::filesystem::path root = TF_CONTENT_DIR;
+  static std::filesystem::path root = DefaultContentDirectory();
   return root;
 }
 

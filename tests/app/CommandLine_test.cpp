@@ -39,5 +39,30 @@ TEST(CommandLineTest, AutoplayIsAFlagThatGoesWithAnyRun) {
   EXPECT_NE(std::string(CommandLine::Usage()).find("--autoplay"), std::string::npos);
 }
 
+TEST(CommandLineTest, SetIsRepeatableAndKeepsTheOrderGivenAndTheOperatorFlagsTakeTheirValues) {
+  CommandLine cl = ParseArgs({"--set", "services.DocumentServerUrl=http://127.0.0.1:8080", "--dev", "--set",
+                              "ads.RateCoins = 5", "--services-log", "/tmp/services.jsonl"});
+  EXPECT_TRUE(cl.error.empty()) << cl.error;
+  EXPECT_EQ(cl.settings,
+            (std::vector<std::string>{"services.DocumentServerUrl=http://127.0.0.1:8080", "ads.RateCoins = 5"}));
+  EXPECT_TRUE(cl.dev);
+  EXPECT_EQ(cl.servicesLog, "/tmp/services.jsonl");
+  EXPECT_FALSE(ParseArgs({}).dev);
+  EXPECT_EQ(ParseArgs({"--set", "services.DocumentServerUrl"}).error,
+            "--set takes file.Name=value, not \"services.DocumentServerUrl\"");
+  EXPECT_EQ(ParseArgs({"--set"}).error, "--set needs file.Name=value");
+  EXPECT_EQ(ParseArgs({"--services-log"}).error, "--services-log needs a file name");
+}
+
+TEST(CommandLineTest, ContentDirTakesAFolder) {
+  EXPECT_FALSE(ParseArgs({"--headless"}).contentDir);
+  CommandLine cl = ParseArgs({"--content-dir", "/opt/tf/content", "--headless"});
+  EXPECT_TRUE(cl.error.empty()) << cl.error;
+  EXPECT_EQ(cl.contentDir, "/opt/tf/content");
+  EXPECT_TRUE(cl.headless);
+  EXPECT_EQ(ParseArgs({"--content-dir"}).error, "--content-dir needs a directory");
+  EXPECT_NE(std::string(CommandLine::Usage()).find("--content-dir"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tf

@@ -61,9 +61,9 @@ class AdManager : public Component {
   int32_t WelcomeGiftReward = 0;
   int32_t RewardToWatchAnotherVideo = 0;  // coins for one more video from the coin pop-up
   std::array<int32_t, 6> AdInPages{1, 0, 0, 4, 0, 6};
-  int32_t AdDelay = 90;
-  float LastAdShownTime = 0;                             // game clock of the last interstitial attempt
-  int32_t VideoRewardCoins = 0;                          // coins promised for the current coin video
+  int32_t AdDelay = 90;          // seconds between interstitials; the ads tuning file sets it at start-up
+  float LastAdShownTime = 0;     // game clock of the last interstitial attempt
+  int32_t VideoRewardCoins = 0;  // coins promised for the current coin video
   RewardType VideoRewardType = RewardType::WelcomeGift;  // what the current coin video pays
   std::shared_ptr<Picture> menuAdImg;
   bool IsMenuLoaded = false;
@@ -81,12 +81,13 @@ class AdManager : public Component {
   int32_t ShareCoins = 0;
   std::string RateDesc;
   std::string ShareDesc;
-  std::vector<int32_t> RotationAdsList{1, 2, 3};       // network numbers of the interstitial turns
-  std::vector<int32_t> RotationVideoAdsList{1, 2, 3};  // network numbers of the video turns
-  float LcAdDelay = 0;                                 // seconds, level-complete interstitial
-  float LfAdDelay = 0;                                 // seconds, level-failed interstitial
-  float PreLfAdDelay = 0;                              // seconds, pre-level-fail interstitial
-  float LsAdDelay = 0;                                 // seconds, level-selection and garage interstitials
+  // Network numbers of the interstitial and video turns; the ads tuning file sets them at start-up.
+  std::vector<int32_t> RotationAdsList{1, 2, 3};
+  std::vector<int32_t> RotationVideoAdsList{1, 2, 3};
+  float LcAdDelay = 0;     // seconds, level-complete interstitial
+  float LfAdDelay = 0;     // seconds, level-failed interstitial
+  float PreLfAdDelay = 0;  // seconds, pre-level-fail interstitial
+  float LsAdDelay = 0;     // seconds, level-selection and garage interstitials
   std::string MenuAdImgLink;
   std::string MenuAdLinkTo;
   std::string MgLink;

@@ -7,8 +7,16 @@
 
 namespace tf {
 
-DocumentReading::DocumentReading(XmlNode root, std::string document)
-    : root_(std::move(root)), document_(std::move(document)) {}
+namespace {
+
+constexpr const char* kWholeNumber = "a whole number of 32 bits (digits with an optional sign)";
+constexpr const char* kDecimal = "a finite decimal number with \".\" as the separator";
+constexpr const char* kWholeNumbers = "whole numbers joined by \"_\"";
+
+}  // namespace
+
+DocumentReading::DocumentReading(XmlNode root, std::string document, ReadingObserver* observer)
+    : root_(std::move(root)), document_(std::move(document)), observer_(observer) {}
 
 std::optional<int32_t> DocumentReading::ParseInt(std::string_view text) {
   // from_chars takes a minus sign but not a plus sign.
@@ -42,10 +50,17 @@ std::vector<std::string> DocumentReading::SplitPieces(std::string_view text) {
   }
 }
 
-bool DocumentReading::Stop(const std::string& why) {
-  if (ok_) Log::Error("---------- " + document_ + ": " + why + "; the rest of it is not read");
+bool DocumentReading::Stop(const ReadingStop& stop, const std::string& problem) {
+  if (ok_) {
+    Log::Error("---------- " + document_ + ": " + problem + "; the rest of it is not read");
+    if (observer_ != nullptr) observer_->Stopped(stop);
+  }
   ok_ = false;
   return false;
+}
+
+void DocumentReading::Report(const std::string& element, const std::string& attribute, const std::string& value) {
+  if (observer_ != nullptr) observer_->ValueSet(element, attribute, value);
 }
 
 std::string DocumentReading::Where(const std::string& element, const std::string& attribute) const {
@@ -55,16 +70,17 @@ std::string DocumentReading::Where(const std::string& element, const std::string
 std::optional<std::string> DocumentReading::Text(const std::string& element, const std::string& attribute) {
   if (!ok_) return std::nullopt;
   if (!root_) {
-    Stop("no root element");
+    Stop({"", "", std::nullopt, "the document's root element"}, "no root element");
     return std::nullopt;
   }
   XmlNode node = root_.Child(element);
   if (!node) {
-    Stop("element " + element + " is missing");
+    Stop({element, "", std::nullopt, "a " + element + " element"}, "element " + element + " is missing");
     return std::nullopt;
   }
   std::optional<std::string> text = node.Attribute(attribute);
-  if (!text) Stop(Where(element, attribute) + " is missing");
+  if (!text)
+    Stop({element, attribute, std::nullopt, "the attribute " + attribute}, Where(element, attribute) + " is missing");
   return text;
 }
 
@@ -72,6 +88,7 @@ bool DocumentReading::ReadText(const std::string& element, const std::string& at
   std::optional<std::string> text = Text(element, attribute);
   if (!text) return false;
   target = *text;
+  Report(element, attribute, *text);
   return true;
 }
 
@@ -79,8 +96,12 @@ bool DocumentReading::ReadInt(const std::string& element, const std::string& att
   std::optional<std::string> text = Text(element, attribute);
   if (!text) return false;
   std::optional<int32_t> value = ParseInt(*text);
-  if (!value) return Stop(Where(element, attribute) + " is not a whole number: \"" + *text + "\"");
+  if (!value) {
+    return Stop({element, attribute, *text, kWholeNumber},
+                Where(element, attribute) + " is not a whole number: \"" + *text + "\"");
+  }
   target = *value;
+  Report(element, attribute, *text);
   return true;
 }
 
@@ -88,8 +109,12 @@ bool DocumentReading::ReadDecimal(const std::string& element, const std::string&
   std::optional<std::string> text = Text(element, attribute);
   if (!text) return false;
   std::optional<float> value = ParseDecimal(*text);
-  if (!value) return Stop(Where(element, attribute) + " is not a decimal number: \"" + *text + "\"");
+  if (!value) {
+    return Stop({element, attribute, *text, kDecimal},
+                Where(element, attribute) + " is not a decimal number: \"" + *text + "\"");
+  }
   target = *value;
+  Report(element, attribute, *text);
   return true;
 }
 
@@ -100,9 +125,13 @@ bool DocumentReading::ReadIntList(const std::string& element, const std::string&
   target.clear();
   for (const std::string& piece : SplitPieces(*text)) {
     std::optional<int32_t> value = ParseInt(piece);
-    if (!value) return Stop(Where(element, attribute) + " holds \"" + piece + "\", not a whole number");
+    if (!value) {
+      return Stop({element, attribute, *text, std::string(kWholeNumbers) + "; \"" + piece + "\" is not one"},
+                  Where(element, attribute) + " holds \"" + piece + "\", not a whole number");
+    }
     target.push_back(*value);
   }
+  Report(element, attribute, *text);
   return true;
 }
 

@@ -10,14 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "game/services/config/ReadingObserver.h"
 #include "platform/xml.h"
 
 namespace tf {
 
 class DocumentReading {
  public:
-  // `document` names the document in log lines.
-  DocumentReading(XmlNode root, std::string document);
+  // `document` names the document in log lines; `observer`, when there is one, hears each value
+  // set and the stop.
+  DocumentReading(XmlNode root, std::string document, ReadingObserver* observer = nullptr);
 
   // A whole number: decimal digits with an optional sign, 32 bits.
   static std::optional<int32_t> ParseInt(std::string_view text);
@@ -29,8 +31,11 @@ class DocumentReading {
 
   bool ok() const { return ok_; }
   const XmlNode& root() const { return root_; }
-  // Ends the reading with an error line; always false, for `return Stop(...)`.
-  bool Stop(const std::string& why);
+  // Ends the reading with an error line; always false, for `return Stop(...)`. `problem` says what
+  // is wrong with the value at element/@attribute.
+  bool Stop(const ReadingStop& stop, const std::string& problem);
+  // Tells the observer that a value the caller read itself has been set.
+  void Report(const std::string& element, const std::string& attribute, const std::string& value);
 
   // The attribute's text; a missing element or attribute stops the reading.
   std::optional<std::string> Text(const std::string& element, const std::string& attribute);
@@ -45,6 +50,7 @@ class DocumentReading {
 
   XmlNode root_;
   std::string document_;
+  ReadingObserver* observer_ = nullptr;
   bool ok_ = true;
 };
 

@@ -37,16 +37,6 @@ bool WritePushIds(const std::string& pair) {
   return true;
 }
 
-// A coin reward from the document; a negative one would take coins from the player, so it is a
-// bad value like any other.
-bool ReadCoins(DocumentReading& doc, const std::string& attribute, int32_t& target) {
-  int32_t coins = 0;
-  if (!doc.ReadInt("Coins", attribute, coins)) return false;
-  if (coins < 0) return doc.Stop("Coins/@" + attribute + " is negative: " + std::to_string(coins));
-  target = coins;
-  return true;
-}
-
 // The pictures downloaded for the run; null (after a log line) when the download failed or the
 // bytes are not a picture.
 std::shared_ptr<Picture> PictureFrom(const HttpDownload& download) {
@@ -108,11 +98,12 @@ Routine XMLReader::LoadAllCommonXML() {
 void XMLReader::ReadAllCommonXmlData() {
   AdManager* ads = AdManager::instance;
   if (ads == nullptr) return;
-  DocumentReading doc(MainNode, "common document");
+  DocumentReading doc(MainNode, "common document", observer);
   if (!doc.ReadIntList("PopUpLvls", "RateInLvls", ads->RatingPopInLevels)) return;
   if (!doc.ReadIntList("PopUpLvls", "ShareInLvls", ads->SharingPopInLevels)) return;
-  if (!ReadCoins(doc, "RateCoins", ads->RateCoins)) return;
-  if (!ReadCoins(doc, "ShareCoins", ads->ShareCoins)) return;
+  // A bonus of 0 or less is a well-formed value that pays nothing (the pop-ups test it).
+  if (!doc.ReadInt("Coins", "RateCoins", ads->RateCoins)) return;
+  if (!doc.ReadInt("Coins", "ShareCoins", ads->ShareCoins)) return;
   if (!doc.ReadIntList("AdType", "RotationType", ads->RotationAdsList)) return;
   if (!doc.ReadIntList("AdType", "RotationRewardType", ads->RotationVideoAdsList)) return;
   // New rotation lists: the turns start again at their first network.
@@ -131,43 +122,62 @@ void XMLReader::ReadAllCommonXmlData() {
   std::optional<std::string> pages = doc.Text("AdIn", "pages");
   if (!pages) return;
   std::vector<std::string> slots = DocumentReading::SplitPieces(*pages);
+  std::string written;  // the slots written so far, as the document has them
   for (size_t slot = 0; slot < slots.size(); slot++) {
     if (slot == ads->AdInPages.size()) {
-      doc.Stop("AdIn/@pages has more than " + std::to_string(ads->AdInPages.size()) + " items");
+      doc.Report("AdIn", "pages", written);
+      doc.Stop({"AdIn", "pages", *pages, "at most 6 whole numbers joined by \"_\"; slots 0 to 5 are written"},
+               "AdIn/@pages has more than " + std::to_string(ads->AdInPages.size()) + " items");
       return;
     }
     std::optional<int32_t> value = DocumentReading::ParseInt(slots[slot]);
     if (!value) {
-      doc.Stop("AdIn/@pages holds \"" + slots[slot] + "\", not a whole number");
+      if (!written.empty()) doc.Report("AdIn", "pages", written);
+      doc.Stop({"AdIn", "pages", *pages, "whole numbers joined by \"_\"; \"" + slots[slot] + "\" is not one"},
+               "AdIn/@pages holds \"" + slots[slot] + "\", not a whole number");
       return;
     }
     ads->AdInPages[slot] = *value;
+    written += (slot == 0 ? "" : "_") + slots[slot];
   }
+  doc.Report("AdIn", "pages", *pages);
 
   if (MainNode.Child("Notification")) {
     std::optional<std::string> pair = doc.Text("Notification", "onesignal");
     if (!pair) return;
     if (!WritePushIds(*pair)) {
-      doc.Stop("Notification/@onesignal has no \"_\" between the app id and the project id");
+      doc.Report("Notification", "onesignal", DocumentReading::SplitPieces(*pair)[0]);
+      doc.Stop(
+          {"Notification", "onesignal", *pair, "an app id and a project id joined by \"_\"; the app id is written"},
+          "Notification/@onesignal has no \"_\" between the app id and the project id");
       return;
     }
+    doc.Report("Notification", "onesignal", *pair);
   }
 
   XmlNode moreGames = MainNode.Child("moregames");
-  if (moreGames) ReadMoreGames(moreGames);
+  if (moreGames) ReadMoreGames(moreGames, doc);
 }
 
-void XMLReader::ReadMoreGames(const XmlNode& moreGames) {
+void XMLReader::ReadMoreGames(const XmlNode& moreGames, DocumentReading& doc) {
   AdManager* ads = AdManager::instance;
   MoreGamesNode = moreGames;
   // Absent attributes are skipped, so the lists have no gaps; the k-th picture opens the k-th link.
   std::vector<std::string> pictures;
   for (int i = 1; i <= kMoreGamesPictureSlots; i++) {
-    if (auto link = moreGames.Attribute("mgImgLink" + std::to_string(i))) pictures.push_back(*link);
+    std::string attribute = "mgImgLink" + std::to_string(i);
+    if (auto link = moreGames.Attribute(attribute)) {
+      pictures.push_back(*link);
+      doc.Report("moregames", attribute, *link);
+    }
   }
   std::vector<std::string> links;
   for (size_t i = 1; i <= pictures.size(); i++) {
-    if (auto link = moreGames.Attribute("mgLinkto" + std::to_string(i))) links.push_back(*link);
+    std::string attribute = "mgLinkto" + std::to_string(i);
+    if (auto link = moreGames.Attribute(attribute)) {
+      links.push_back(*link);
+      doc.Report("moregames", attribute, *link);
+    }
   }
   if (links.size() < pictures.size()) {
     Log::Warning("------- more games: " + std::to_string(pictures.size()) + " pictures but " +
@@ -230,23 +240,27 @@ Routine XMLReader::LoadMenuAdXML() {
 void XMLReader::ReadMenuAdXmlData() {
   AdManager* ads = AdManager::instance;
   if (ads == nullptr) return;
-  DocumentReading doc(MainMenuAdNode, "category document");
+  DocumentReading doc(MainMenuAdNode, "category document", observer);
   if (!MainMenuAdNode) {
-    doc.Stop("no games element");
+    doc.Stop({"", "", std::nullopt, "a games root element"}, "no games element");
     return;
   }
   // The package identifier is looked up as a child name, never spliced into a path or query.
-  XmlNode app = MainMenuAdNode.Child(Device::identifier());
+  const std::string appId = ThisAppIdentifier();
+  XmlNode app = MainMenuAdNode.Child(appId);
   if (app) {
     Log::Info("---------- found");
     // Push ids are this app's own: the shared element never carries them.
-    if (auto pair = app.Attribute("onesignal"); pair && !WritePushIds(*pair)) {
-      Log::Error("---------- category document: onesignal has no \"_\" between the app id and the project id");
+    if (auto pair = app.Attribute("onesignal")) {
+      bool whole = WritePushIds(*pair);
+      doc.Report(appId, "onesignal", whole ? *pair : DocumentReading::SplitPieces(*pair)[0]);
+      if (!whole)
+        Log::Error("---------- category document: onesignal has no \"_\" between the app id and the project id");
     }
   } else {
     Log::Info("not found");
   }
-  const std::string element = app ? Device::identifier() : kCategoryFallback;
+  const std::string element = app ? appId : kCategoryFallback;
   if (!doc.ReadText(element, "mimg", ads->MenuAdImgLink)) return;
   if (!doc.ReadText(element, "linkto", ads->MenuAdLinkTo)) return;
   if (!doc.ReadText(element, "MgLink", ads->MgLink)) return;
@@ -255,6 +269,10 @@ void XMLReader::ReadMenuAdXmlData() {
   if (WebViewController::instance != nullptr) WebViewController::instance->LoadDummyUrls();
   if (!ads->MenuAdImgLink.empty()) StartCoroutine(LoadMenuAd());
   StartPushService();
+}
+
+std::string XMLReader::ThisAppIdentifier() const {
+  return AppIdentifier.empty() ? Device::identifier() : AppIdentifier;
 }
 
 void XMLReader::StartPushService() {

@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "game/services/config/ReadingObserver.h"
 #include "platform/engine.h"
 #include "platform/xml.h"
 
 namespace tf {
 
 class AdManager;
+class DocumentReading;
 struct Picture;
 
 class XMLReader : public Component {
@@ -23,6 +25,12 @@ class XMLReader : public Component {
   XmlNode MainMenuAdNode;   // root element games of the category document
   XmlNode MoreGamesNode;    // the moregames element of the common document
   int32_t NextMGIndex = 0;  // position of the next picture of the more-games fetch chain
+
+  // For the operator's tools: hears every value the readings set and where they stop (none in
+  // the game), and the package identifier whose element the category reading takes (empty: this
+  // app's own).
+  ReadingObserver* observer = nullptr;
+  std::string AppIdentifier;
 
   static XMLReader* instance;
 
@@ -53,7 +61,8 @@ class XMLReader : public Component {
   // its `rootName` element in `root` and hands it to `read`; each failure ends it with its log line.
   Routine FetchDocument(std::string AdManager::*url, const char* rootName, XmlNode& root, void (XMLReader::*read)(),
                         bool startPushWhenUnparsed);
-  void ReadMoreGames(const XmlNode& moreGames);
+  void ReadMoreGames(const XmlNode& moreGames, DocumentReading& doc);
+  std::string ThisAppIdentifier() const;
   void StartPushService();
 };
 

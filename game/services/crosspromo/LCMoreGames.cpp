@@ -60,7 +60,7 @@ void LCMoreGames::MGBtnClick(int32_t index) {
     Log::Warning("------- more-games entry " + std::to_string(index) + " has no link");
     return;
   }
-  PromoLinks::OpenWebLink(AdManager::instance->MgLinkToList[static_cast<size_t>(index)], "more-games link");
+  PromoLinks::OpenLink(AdManager::instance->MgLinkToList[static_cast<size_t>(index)], "more-games link");
 }
 
 }  // namespace tf

@@ -38,7 +38,7 @@ void MenuAdPage::showMenuAd() {
 void MenuAdPage::MenuAdClick() {
   std::string link = AdManager::instance != nullptr ? AdManager::instance->MenuAdLinkTo : "";
   Log::Info("------- menu ad link " + link);
-  PromoLinks::OpenWebLink(link, "menu ad link");
+  PromoLinks::OpenLink(link, "menu ad link");
   Close();
 }
 

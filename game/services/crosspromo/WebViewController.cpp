@@ -99,8 +99,8 @@ void WebViewController::BackPressedAction() {
 }
 
 bool WebViewController::FBShare(const std::string& link) {
-  if (!PromoLinks::IsWebLink(link)) {
-    Log::Warning("------- share link is not a web address; nothing is shared");
+  if (!PromoLinks::IsOpenableLink(link)) {
+    Log::Warning("------- share link has no scheme, or is a file, script or data link; nothing is shared");
     return false;
   }
   WebViewActivity* activity = Activity();

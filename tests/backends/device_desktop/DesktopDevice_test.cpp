@@ -1,4 +1,4 @@
-// Links reach the launcher as one literal argument, and only web addresses go out at all.
+// Links reach the launcher as one literal argument, and local files, scripts and data never go out.
 #include "backends/device_desktop/DesktopDevice.h"
 
 #include <gtest/gtest.h>
@@ -53,23 +53,33 @@ TEST_F(DesktopDeviceTest, ALinkReachesTheLauncherAsOneLiteralArgument) {
   EXPECT_FALSE(fs::exists(dir_ / "x"));
 }
 
-TEST_F(DesktopDeviceTest, OnlyWebAddressesAreOpened) {
+TEST_F(DesktopDeviceTest, StoreAndAppLinksAreOpenedButNeverFilesScriptsOrData) {
   struct Case {
     const char* url;
-    bool web;
+    bool opened;
   } cases[] = {
-      {"https://example.org/", true}, {"HTTP://example.org", true},
-      {"file:///etc/passwd", false},  {"market://details?id=x", false},
-      {"javascript:alert(1)", false}, {"https://a b", false},
-      {"https://a\nb", false},        {"", false},
+      {"https://example.org/", true},
+      {"HTTP://example.org", true},
+      {"market://details?id=x", true},
+      {"othergame://level/3", true},
+      {"file:///etc/passwd", false},
+      {"FILE:/etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"data:text/html,hi", false},
+      {"https://a b", false},
+      {"https://a\nb", false},
+      {"", false},
       {"-https://x", false},
+      {"example.org/page", false},
+      {"market:", false},
+      {"https:///no-host", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(DesktopDevice::IsWebAddress(c.url), c.web) << c.url;
+  for (const Case& c : cases) EXPECT_EQ(DesktopDevice::IsOpenableLink(c.url), c.opened) << c.url;
 
   DesktopDevice device(launcher_);
   Device::OpenURL("file:///etc/passwd");
-  Device::OpenURL("https://example.org/ok");
-  EXPECT_EQ(WaitForOutput(), "https://example.org/ok\n") << "the refused link never reached the launcher";
+  Device::OpenURL("market://details?id=com.example.game");
+  EXPECT_EQ(WaitForOutput(), "market://details?id=com.example.game\n") << "the refused link never reached the launcher";
 }
 
 TEST_F(DesktopDeviceTest, AMissingLauncherIsLoggedAndNothingBreaks) {

@@ -11,6 +11,7 @@
 #include "game/battle/AiShield.h"
 #include "game/battle/EnemyDriver.h"
 #include "game/battle/EnemyHealth.h"
+#include "game/battle/EnemyRocket.h"
 #include "platform/navigation.h"
 #include "platform/vehicle_controller.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -420,6 +421,23 @@ TEST_F(EnemyTankTest, StandAloneBarShrinksAStepPerCallAndStopsAtEmpty) {
     EXPECT_FLOAT_EQ(bar.transform().localScale().x, share);
   }
   EXPECT_FLOAT_EQ(health.currentHealth, 0);
+}
+
+// ----- tuning ------------------------------------------------------------------------------------
+
+TEST_F(EnemyTankTest, TheEnemyTuningFileSetsTheMassTurretRateAndRocketSpeed) {
+  const EnemyTuning shipped = EnemyTuning::Load();
+  AiController& placed = Enemy(1);
+  EXPECT_FLOAT_EQ(placed.GetComponent<Rigidbody>()->mass, shipped.mass);
+  EXPECT_FLOAT_EQ(placed.GetComponent<AiLauncher>()->speed, shipped.turretTurnRate);
+
+  const EnemyTuning tuned{.mass = 900, .turretTurnRate = 4, .rocketSpeed = 55};
+  Object& tank = BuildEnemyTank(engine(), "TunedEnemy", {10, 0, 10}, Quaternion::identity(), nullptr, 0, tuned);
+  EXPECT_FLOAT_EQ(tank.GetComponent<Rigidbody>()->mass, 900);
+  auto& launcher = *tank.GetComponent<AiLauncher>();
+  EXPECT_FLOAT_EQ(launcher.speed, 4);
+  Object& rocket = Instantiate(launcher.rocketTemplate, {0, 10, 0}, Quaternion::identity());
+  EXPECT_FLOAT_EQ(rocket.GetComponent<EnemyRocket>()->bulletSpeed, 55);
 }
 
 }  // namespace

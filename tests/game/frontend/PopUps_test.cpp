@@ -327,6 +327,47 @@ TEST_F(SharePageTest, AFailedShareCountsAsSharedButPaysNothingAndThePageStaysOpe
   }
 }
 
+TEST_F(SharePageTest, ARetryAfterAFailedSharePaysTheBonusOnce) {
+  PlayerPrefs::DeleteKey("IsFBShared");
+  web_->shareFails = true;
+  share_->Open();
+  share_->ShareClick();
+  Advance(3);
+  EXPECT_EQ(Balance(), 0);
+  web_->shareFails = false;
+  share_->ShareClick();
+  EXPECT_FALSE(share_->gameObject().activeSelf());
+  Advance(2.1f);
+  EXPECT_EQ(Balance(), 150);
+}
+
+// Whatever the link's scheme, a share that goes through pays the page's bonus when it is above 0.
+TEST_F(SharePageTest, ASharedStoreOrAppLinkPaysAsAWebLinkDoesAndABonusOfZeroOrLessPaysNothing) {
+  struct Case {
+    const char* link;
+    int32_t coins;
+    int paid;
+  };
+  const Case cases[] = {
+      {"market://details?id=com.treadfire.tankbattle", 150, 150},
+      {"treadfire://battle/3", 150, 150},
+      {"https://promo.example/treadfire", 0, 0},
+      {"https://promo.example/treadfire", -300, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link + std::string(" for ") + std::to_string(c.coins));
+    PlayerPrefs::DeleteKey("IsFBShared");
+    PlayerPrefs::SetInt("totalMoney", 0);
+    ads_->ShareUrl = c.link;
+    ads_->ShareCoins = c.coins;
+    share_->Open();
+    share_->ShareClick();
+    EXPECT_FALSE(share_->gameObject().activeSelf());
+    Advance(3);
+    EXPECT_EQ(Balance(), c.paid);
+  }
+}
+
 // ----- PopUpTweens -----------------------------------------------------------------------------
 
 TEST_F(PopUpsTest, EveryEntranceStaggersTheContentFromTheSameBaseDelay) {

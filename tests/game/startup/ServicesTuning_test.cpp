@@ -1,5 +1,5 @@
 // The services object's tuning file: good lines are taken, bad ones are logged and keep the default.
-#include "content/scenes/ServicesTuning.h"
+#include "content/tuning/ServicesTuning.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The ad tuning file: page delays and network ids as settings, with bad lines kept at their default.
-#include "content/scenes/AdsTuning.h"
+#include "content/tuning/AdsTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,45 @@ TEST_F(AdsTuningTest, TheShippedFileSetsTheDelaysAndIds) {
   EXPECT_GT(tuning.RateCoins, 0);
   EXPECT_GT(tuning.ShareCoins, 0);
   EXPECT_FALSE(tuning.RateDesc.empty());
+  EXPECT_EQ(tuning.AdDelay, 90);
+  EXPECT_EQ(tuning.RotationAdsList, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(tuning.RotationVideoAdsList, (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(AdsTuningTest, TheAdDelayAndRotationsReachTheAdManager) {
+  struct Case {
+    const char* line;
+    int32_t delay;
+    std::vector<int32_t> interstitials, videos;
+    const char* logged;  // null: read without complaint
+  };
+  const AdsTuning plain;
+  const Case cases[] = {
+      {"AdDelay = 45", 45, plain.RotationAdsList, plain.RotationVideoAdsList, nullptr},
+      {"RotationAdsList = 2, 0, 3", plain.AdDelay, {2, 0, 3}, plain.RotationVideoAdsList, nullptr},
+      {"RotationVideoAdsList = 3", plain.AdDelay, plain.RotationAdsList, {3}, nullptr},
+      {"AdDelay = -1", plain.AdDelay, plain.RotationAdsList, plain.RotationVideoAdsList, "not a whole number"},
+      {"AdDelay = 1.5", plain.AdDelay, plain.RotationAdsList, plain.RotationVideoAdsList, "not a whole number"},
+      // a network the game does not know, or no turns at all, keeps the plain rotation
+      {"RotationAdsList = 1,4", plain.AdDelay, plain.RotationAdsList, plain.RotationVideoAdsList, "network numbers"},
+      {"RotationAdsList = ", plain.AdDelay, plain.RotationAdsList, plain.RotationVideoAdsList, nullptr},
+      {"RotationVideoAdsList = 1,,2", plain.AdDelay, plain.RotationAdsList, plain.RotationVideoAdsList,
+       "network numbers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Log::Clear();
+    AdsTuning tuning = AdsTuning::Parse(c.line, "t");
+    Object& object = engine().CreateObject("services");
+    AdManager& ads = object.AddComponent<AdManager>();
+    tuning.ApplyTo(ads);
+    EXPECT_EQ(ads.AdDelay, c.delay);
+    EXPECT_EQ(ads.RotationAdsList, c.interstitials);
+    EXPECT_EQ(ads.RotationVideoAdsList, c.videos);
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(Log::Contains(c.logged));
+    }
+  }
 }
 
 TEST_F(AdsTuningTest, BadLinesKeepTheirDefaultAndNoValueReachesTheLog) {

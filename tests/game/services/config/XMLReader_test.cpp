@@ -218,12 +218,15 @@ TEST_F(XMLReaderTest, TheFirstBadOrMissingValueEndsTheReadingKeepingWhatCameBefo
          EXPECT_EQ(a.RateCoins, 7);
          EXPECT_EQ(a.RotationAdsList, (Ints{1, 2, 3}));
        }},
-      {"a negative coin reward is refused",
+      {"all read: a negative coin reward is a number like any other and the reading goes on",
        [](Elements e) { return With(e, "Coins", "RateCoins=\"5\" ShareCoins=\"-300\""); },
-       [](const AdManager& a, const NotificationController&) {
+       [](const AdManager& a, const NotificationController& p) {
          EXPECT_EQ(a.RateCoins, 5);
-         EXPECT_EQ(a.ShareCoins, 0);
-         EXPECT_EQ(a.RotationAdsList, (Ints{1, 2, 3}));
+         EXPECT_EQ(a.ShareCoins, -300);
+         EXPECT_EQ(a.RotationAdsList, (Ints{2, 0, 1}));
+         EXPECT_FLOAT_EQ(a.LcAdDelay, 1.5f);
+         EXPECT_EQ(a.ShareUrl, "https://share.example/treadfire");
+         EXPECT_EQ(p.GoogleProjectID, "1234567");
        }},
       {"a comma is not a decimal separator",
        [](Elements e) {
@@ -270,7 +273,7 @@ TEST_F(XMLReaderTest, TheFirstBadOrMissingValueEndsTheReadingKeepingWhatCameBefo
     Launch();
     Settle();
     c.check(*ads_, *push_);
-    bool fullRead = std::string(c.name).starts_with("all six");
+    bool fullRead = std::string(c.name).starts_with("all ");
     EXPECT_EQ(Log::Contains("---------- common document: "), !fullRead);
   }
 }

@@ -96,7 +96,8 @@ TEST_F(CrossPromoTest, LinksFromTheDocumentsThatAreNotWebAddressesGoNowhere) {
   web_controller_->LoadDummyUrls();
   web_controller_->ShowMoreGames();
   EXPECT_FALSE(WebViewController::HasExitPage());
-  web_controller_->FBShare("intent://share");
+  web_controller_->FBShare("javascript:alert(1)");
+  web_controller_->FBShare("share-this-text");
   EXPECT_TRUE(web_->calls.empty());
   ads_->MgLink = kMoreGames;
   ads_->ExitLink = kExit;
@@ -160,12 +161,37 @@ TEST_F(MenuAdPageTest, TheMenuShowsThePictureOncePerRunAfterTheDelayWithItsClose
   EXPECT_FALSE(Shown());
 }
 
-TEST_F(MenuAdPageTest, APictureLinkThatIsNotAWebAddressIsNotOpenedButThePageCloses) {
-  ads_->MenuAdLinkTo = "market://details?id=x";
-  page_->showMenuAd();
-  page_->MenuAdClick();
-  EXPECT_TRUE(Device::openedUrls().empty());
-  EXPECT_FALSE(Shown());
+// The platform opens store and app links as it opens web pages; a local file, a script, inline
+// data or text without a scheme is refused. Either way the page closes.
+TEST_F(MenuAdPageTest, APictureLinkOpensWhenItsSchemeIsSafeAndThePageClosesEitherWay) {
+  struct Case {
+    const char* link;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"market://details?id=com.example.other_game", true},
+      {"intent://details#Intent;scheme=market;end", true},
+      {"othergame://open", true},
+      {"HTTPS://promo.example/other-game", true},
+      {"file:///etc/passwd", false},
+      {"JavaScript:alert(1)", false},
+      {"data:text/html,hi", false},
+      {"promo.example/other-game", false},
+      {"market://details?id=x y", false},
+      {"market:", false},
+      {"https:///no-host", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    Device::Reset();
+    ads_->MenuAdLinkTo = c.link;
+    page_->showMenuAd();
+    page_->MenuAdClick();
+    EXPECT_EQ(Opened(c.link), c.opened);
+    EXPECT_EQ(Device::openedUrls().size(), c.opened ? 1u : 0u);
+    EXPECT_FALSE(Shown());
+  }
 }
 
 // ----- the level-complete more-games panel -----------------------------------------------------
