@@ -64,7 +64,8 @@ class Light : public Component {
 };
 
 // The sky and the air of a scene: cameras that draw to the screen paint a gradient from the horizon
-// up, with a sun disc towards the light, and fade what is far into the fog colour.
+// up, with a sun disc towards the light, and fade what is far into the fog colour. One on a camera's
+// own object is that camera's alone, so that an outdoor view and an indoor one can share a scene.
 class Atmosphere : public Component {
  public:
   Color skyTop{0.32f, 0.52f, 0.82f, 1};

@@ -294,18 +294,12 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuni
   return root;
 }
 
-Object& BuildTheme(Engine& engine, int number, Transform* parent) {
-  const ThemeLook& look = kThemes[static_cast<size_t>(number - 1) % kThemes.size()];
-  engine.BeginConstruction();
-  Object& root = engine.CreateObject("Theme" + std::to_string(number), parent);
-  Object& ground = CreatePrimitive(PrimitiveType::Plane, "GroundLook", &root.transform());
-  ground.transform().SetLocalScale({20, 1, 20});
-  auto* groundLook = ground.GetComponent<MeshRenderer>();
-  groundLook->model = look.ground;
-  groundLook->material.color = look.groundTint;
-  groundLook->material.mainTextureScale = {40, 40};  // one picture every five metres
-  groundLook->castShadows = false;                   // it would only fill the shadow map
-  auto& air = root.AddComponent<Atmosphere>();
+namespace {
+const ThemeLook& LookOf(int theme) { return kThemes[static_cast<size_t>(std::max(theme - 1, 0)) % kThemes.size()]; }
+}  // namespace
+
+void ApplyThemeAir(Atmosphere& air, int theme) {
+  const ThemeLook& look = LookOf(theme);
   air.skyTop = look.skyTop;
   air.skyHorizon = look.skyHorizon;
   air.fogColour = look.fog;
@@ -315,6 +309,25 @@ Object& BuildTheme(Engine& engine, int number, Transform* parent) {
   air.sunTint = look.sunTint;
   air.ambient = look.ambient;
   air.dust = look.dust;
+}
+
+ThemeProps ThemePropsOf(int theme) {
+  const ThemeLook& look = LookOf(theme);
+  return {look.ground, look.groundTint, look.tree, look.treeTint};
+}
+
+Object& BuildTheme(Engine& engine, int number, Transform* parent) {
+  const ThemeLook& look = LookOf(number);
+  engine.BeginConstruction();
+  Object& root = engine.CreateObject("Theme" + std::to_string(number), parent);
+  Object& ground = CreatePrimitive(PrimitiveType::Plane, "GroundLook", &root.transform());
+  ground.transform().SetLocalScale({20, 1, 20});
+  auto* groundLook = ground.GetComponent<MeshRenderer>();
+  groundLook->model = look.ground;
+  groundLook->material.color = look.groundTint;
+  groundLook->material.mainTextureScale = {40, 40};  // one picture every five metres
+  groundLook->castShadows = false;                   // it would only fill the shadow map
+  ApplyThemeAir(root.AddComponent<Atmosphere>(), number);
   BuildDressing(root.transform(), look);
   BuildWindmill(root.transform(), look.dressing);
   BuildSearchlight(root.transform(), look.dressing);
