@@ -68,15 +68,14 @@ Object& Prop(const std::string& name, const char* model, Transform* parent, Vect
 
 void BuildMenuView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("MenuScenery", kMenuSpot);
-  ThemedGround(set.transform(), 1, 6);
+  ThemedGround(set.transform(), 1, 24);  // out to where the fog hides its edge
   Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front());
   tank.transform().SetLocalEulerAngles({0, 35, 0});
   // Crates beside the tank; the page controller clears them away when the main menu shows.
   Object& menuSet = Group("menuSet", {0, 0, 0}, &set.transform());
-  Shape(PrimitiveType::Box, "Crate1", &menuSet.transform(), {-5, 0.75f, 3}, {1.5f, 1.5f, 1.5f},
-        Color{0.55f, 0.40f, 0.20f, 1});
-  Shape(PrimitiveType::Box, "Crate2", &menuSet.transform(), {-6.2f, 0.6f, 1.2f}, {1.2f, 1.2f, 1.2f},
-        Color{0.50f, 0.36f, 0.18f, 1});
+  Prop("Crate1", "props/crate.glb#Crate", &menuSet.transform(), {-5, 0, 3}, {1.5f, 1.5f, 1.5f}, Color::white());
+  Prop("Crate2", "props/crate.glb#Crate", &menuSet.transform(), {-6.2f, 0, 1.2f}, {1.2f, 1.2f, 1.2f},
+       Color{0.9f, 0.9f, 0.9f, 1});
   views.menuSet = &menuSet;
   views.menuCamera = &CameraRig("menuCamera", kMenuSpot + Vector3{7, 4, -9}, kMenuSpot + Vector3{-1.5f, 1, 0}, 0,
                                 Color{0.45f, 0.62f, 0.82f, 1})
