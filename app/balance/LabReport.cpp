@@ -279,10 +279,10 @@ std::vector<LabCell> LabReport::Cells(const std::vector<LabRow>& rows) {
 std::vector<ProgressStep> LabReport::Path(const std::vector<LabCell>& cells, int32_t tank) {
   std::vector<ProgressStep> path;
   ProgressStep at;
-  for (int32_t level = 1; level <= GameData::totalLevels; ++level) {
+  std::optional<int32_t> stuck = StuckAt(cells, tank);
+  for (int32_t level = 1; level <= GameData::totalLevels && level != stuck; ++level) {
     const LabCell* cell = Find(cells, level, tank);
     if (cell == nullptr) continue;
-    if (cell->wins == 0) break;  // the player is stuck here
     // Won one time in n: n - 1 losses and the win, on average.
     double losses = 1 / cell->winRate() - 1;
     at.level = level;
@@ -292,6 +292,14 @@ std::vector<ProgressStep> LabReport::Path(const std::vector<LabCell>& cells, int
     path.push_back(at);
   }
   return path;
+}
+
+std::optional<int32_t> LabReport::StuckAt(const std::vector<LabCell>& cells, int32_t tank) {
+  for (int32_t level = 1; level <= GameData::totalLevels; ++level) {
+    const LabCell* cell = Find(cells, level, tank);
+    if (cell != nullptr && cell->wins == 0) return level;
+  }
+  return std::nullopt;
 }
 
 std::vector<ProgressMark> LabReport::Marks(const std::vector<ProgressStep>& path,
@@ -388,8 +396,8 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
   html << "<h2>Progression</h2>\n<p>A player on " << Escape(TankName(garage, pathTank))
        << " plays the levels in order and replays each until it is won; coins and XP are those the battles "
           "pay (the welcome gift and other rewards are not counted).";
-  if (!path.empty() && path.back().level < GameData::totalLevels) {
-    html << " The path ends at level " << path.back().level << ": the next level played is never won.";
+  if (std::optional<int32_t> stuck = StuckAt(cells, pathTank)) {
+    html << " The path stops at level " << *stuck << ": no run of it was won.";
   }
   html << "</p>\n";
   image("progression_tanks.png", "battles before each tank is affordable");

@@ -2,6 +2,7 @@
 // what the rows add up to (win rates, the progression path) and the progress line.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/balance/LabReport.h"
 #include "app/balance/LabRow.h"
 #include "app/balance/ProgressBar.h"
+#include "backends/prefs_sqlite/TempDir.h"
 
 namespace tf {
 namespace {
@@ -163,6 +165,38 @@ TEST(LabReportTest, CellsAndTheProgressionPath) {
   EXPECT_EQ(marks[2].battles, 3);
   EXPECT_FALSE(marks[3].battles);
   EXPECT_EQ(LabReport::Marks(path, {{"rank 2", 31}}, true)[0].battles, 3);
+}
+
+TEST(LabReportTest, ThePathStopsOnlyAtALevelNoRunWon) {
+  // A lab of the first levels only, all won, is no dead end: the levels it did not play say
+  // nothing about the tank.
+  struct Case {
+    const char* what;
+    std::vector<LabRow> rows;
+    std::optional<int32_t> stuck;
+  };
+  const std::vector<Case> cases = {
+      {"levels 1-3 all won",
+       {Played(1, 1, true, 20, 100, 30), Played(2, 1, true, 20, 100, 30), Played(3, 1, true, 20, 100, 30)},
+       std::nullopt},
+      {"level 2 never won",
+       {Played(1, 1, true, 20, 100, 30), Played(2, 1, false, 20, 0, 10), Played(3, 1, true, 20, 100, 30)},
+       2},
+      {"level 1 never won", {Played(1, 1, false, 20, 0, 10), Played(2, 1, true, 20, 100, 30)}, 1},
+      {"only another tank stuck", {Played(1, 1, true, 20, 100, 30), Played(1, 8, false, 20, 0, 10)}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LabReport::StuckAt(LabReport::Cells(c.rows), 1), c.stuck) << c.what;
+    testing::TempDir dir;
+    std::string why;
+    ASSERT_TRUE(LabReport::Write(c.rows, dir.path().string(), "treadfire", why)) << c.what << ": " << why;
+    std::ifstream page(dir.path() / "report" / "index.html");
+    std::stringstream html;
+    html << page.rdbuf();
+    std::string said =
+        c.stuck ? "The path stops at level " + std::to_string(*c.stuck) + ": no run of it was won." : "The path stops";
+    EXPECT_EQ(html.str().find(said) != std::string::npos, c.stuck.has_value()) << c.what;
+  }
 }
 
 TEST(ProgressBarTest, TheLineShowsWhatIsDoneAndWhatIsLeft) {
