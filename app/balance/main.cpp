@@ -11,6 +11,7 @@
 #include "app/balance/LabReport.h"
 #include "app/balance/LabRow.h"
 #include "app/balance/ProgressBar.h"
+#include "runtime/resources/ContentDirectory.h"
 
 namespace tf {
 namespace {
@@ -25,9 +26,8 @@ std::string RunName(const LabRow& row) {
 
 fs::path GameBinary(const LabOptions& options) {
   if (!options.game.empty()) return options.game;
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return (error ? fs::path(".") : self.parent_path()) / "treadfire";
+  fs::path self = RunningExecutable();
+  return (self.empty() ? fs::path(".") : self.parent_path()) / "treadfire";
 }
 
 void ReadResult(LabRow& row, const fs::path& log) {
