@@ -168,16 +168,23 @@ std::string PlotScript(const Axes& axes) {
   return gp.str();
 }
 
-// Runs gnuplot in the report folder; its messages go to gnuplot.log there.
+// A text as a gnuplot string: in single quotes, where a quote is written twice.
+std::string GnuplotString(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs gnuplot in the report folder (its script names its files there); its messages go to
+// gnuplot.log there. The child is started with whole paths and changes folder itself, so a
+// report folder given relative to where the lab runs works as well as a whole one.
 bool DrawPlots(const fs::path& report) {
-  fs::path script = report / "plots.gp";
-  LabJob job{{"/usr/bin/gnuplot", script.string()}, (report / "gnuplot.log").string()};
+  fs::path folder = fs::absolute(report);
+  LabJob job{{"/usr/bin/gnuplot", "-e", "cd " + GnuplotString(folder.string()), (folder / "plots.gp").string()},
+             (folder / "gnuplot.log").string()};
   if (!fs::exists(job.argv[0])) job.argv[0] = "/usr/local/bin/gnuplot";
   int status = -1;
-  fs::path here = fs::current_path();
-  fs::current_path(report);
   LabPool(1).Run({job}, [&status](size_t, int s) { status = s; });
-  fs::current_path(here);
   return status == 0;
 }
 

@@ -199,6 +199,22 @@ TEST(LabReportTest, ThePathStopsOnlyAtALevelNoRunWon) {
   }
 }
 
+TEST(LabReportTest, PlotsAreDrawnInAReportFolderGivenFromWhereTheLabRuns) {
+  // The lab's own default --out is relative ("./balance"); its plots belong in it all the same.
+  testing::TempDir dir;
+  std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::string why;
+  bool written = LabReport::Write({Played(1, 1, true, 20, 100000, 100000), Played(2, 1, false, 30, 0, 10)}, "balance",
+                                  "treadfire", why);
+  std::filesystem::current_path(here);
+  ASSERT_TRUE(written) << why;
+  for (const char* plot :
+       {"winrate.png", "time.png", "coins.png", "xp.png", "progression_tanks.png", "progression_ranks.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "balance" / "report" / plot)) << plot;
+  }
+}
+
 TEST(ProgressBarTest, TheLineShowsWhatIsDoneAndWhatIsLeft) {
   EXPECT_EQ(ProgressBar::Line(0, 4, 0, 0), "[..............................] 0/4 battles, 0 lost, 0:00");
   EXPECT_EQ(ProgressBar::Line(1, 4, 1, 10),
