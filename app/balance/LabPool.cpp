@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -25,7 +27,11 @@ pid_t Start(const LabJob& job) {
   pid_t pid = -1;
   int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
-  return failed == 0 ? pid : -1;
+  if (failed == 0) return pid;
+  // The job's output file is where the lab sends the operator to see what went wrong.
+  std::ofstream(job.outputFile, std::ios::trunc)
+      << "cannot start " << job.argv[0] << ": " << std::strerror(failed) << "\n";
+  return -1;
 }
 
 int ExitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }

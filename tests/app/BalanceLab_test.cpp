@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "app/LabBattle.h"
 #include "app/balance/LabOptions.h"
+#include "app/balance/LabPool.h"
 #include "app/balance/LabReport.h"
 #include "app/balance/LabRow.h"
 #include "app/balance/ProgressBar.h"
@@ -213,6 +215,30 @@ TEST(LabReportTest, PlotsAreDrawnInAReportFolderGivenFromWhereTheLabRuns) {
        {"winrate.png", "time.png", "coins.png", "xp.png", "progression_tanks.png", "progression_ranks.png"}) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "balance" / "report" / plot)) << plot;
   }
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(LabPoolTest, EachJobEndsWithItsStatusAndItsOutputInItsFile) {
+  // A program that cannot be started leaves the reason where the lab sends the operator to look.
+  testing::TempDir dir;
+  std::vector<LabJob> jobs = {
+      {{"/bin/sh", "-c", "echo played; echo oops >&2; exit 3"}, (dir.path() / "ran.log").string()},
+      {{(dir.path() / "no-such-game").string()}, (dir.path() / "missing.log").string()},
+      {{"/bin/sh", "-c", "exit 0"}, (dir.path() / "quiet.log").string()},
+  };
+  std::map<size_t, int> statuses;
+  LabPool(2).Run(jobs, [&](size_t index, int status) { statuses[index] = status; });
+  EXPECT_EQ(statuses, (std::map<size_t, int>{{0, 3}, {1, -1}, {2, 0}}));
+  EXPECT_EQ(FileText(dir.path() / "ran.log"), "played\noops\n");
+  EXPECT_EQ(FileText(dir.path() / "missing.log"),
+            "cannot start " + (dir.path() / "no-such-game").string() + ": No such file or directory\n");
+  EXPECT_EQ(FileText(dir.path() / "quiet.log"), "");
 }
 
 TEST(ProgressBarTest, TheLineShowsWhatIsDoneAndWhatIsLeft) {
