@@ -25,7 +25,7 @@ pid_t Start(const LabJob& job) {
   for (const std::string& arg : job.argv) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+  int failed = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   if (failed == 0) return pid;
   // The job's output file is where the lab sends the operator to see what went wrong.

@@ -10,7 +10,7 @@
 namespace tf {
 
 struct LabJob {
-  std::vector<std::string> argv;  // argv[0] is the program's path
+  std::vector<std::string> argv;  // argv[0] is the program: a path, or a name looked up in PATH
   std::string outputFile;
 };
 

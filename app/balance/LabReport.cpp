@@ -180,9 +180,8 @@ std::string GnuplotString(const std::string& text) {
 // report folder given relative to where the lab runs works as well as a whole one.
 bool DrawPlots(const fs::path& report) {
   fs::path folder = fs::absolute(report);
-  LabJob job{{"/usr/bin/gnuplot", "-e", "cd " + GnuplotString(folder.string()), (folder / "plots.gp").string()},
+  LabJob job{{"gnuplot", "-e", "cd " + GnuplotString(folder.string()), (folder / "plots.gp").string()},
              (folder / "gnuplot.log").string()};
-  if (!fs::exists(job.argv[0])) job.argv[0] = "/usr/local/bin/gnuplot";
   int status = -1;
   LabPool(1).Run({job}, [&status](size_t, int s) { status = s; });
   return status == 0;

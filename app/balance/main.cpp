@@ -25,7 +25,7 @@ std::string RunName(const LabRow& row) {
 }
 
 fs::path GameBinary(const LabOptions& options) {
-  if (!options.game.empty()) return options.game;
+  if (!options.game.empty()) return fs::absolute(options.game);
   fs::path self = RunningExecutable();
   return (self.empty() ? fs::path(".") : self.parent_path()) / "treadfire";
 }
