@@ -413,7 +413,7 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
 
   std::vector<const LabRow*> lost, slowest;
   for (const LabRow& r : rows) {
-    if (!r.won()) lost.push_back(&r);
+    if (r.outcome == "lost") lost.push_back(&r);  // a battle without a result lost nothing
     if (r.won()) slowest.push_back(&r);
   }
   std::sort(slowest.begin(), slowest.end(), [](const LabRow* a, const LabRow* b) { return a->seconds > b->seconds; });

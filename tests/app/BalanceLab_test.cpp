@@ -201,6 +201,23 @@ TEST(LabReportTest, ThePathStopsOnlyAtALevelNoRunWon) {
   }
 }
 
+TEST(LabReportTest, LostRunsAreTheBattlesLostNotThoseWithoutAResult) {
+  std::vector<LabRow> rows = {Played(1, 1, true, 20, 100, 30), Row(2, 1, 1), Played(3, 1, false, 30, 0, 10)};
+  testing::TempDir dir;
+  std::string why;
+  ASSERT_TRUE(LabReport::Write(rows, dir.path().string(), "treadfire", why)) << why;
+  std::ifstream page(dir.path() / "report" / "index.html");
+  std::stringstream html;
+  html << page.rdbuf();
+  size_t from = html.str().find("<h3>Lost runs</h3>");
+  size_t to = html.str().find("<h3>Slowest wins</h3>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::string lost = html.str().substr(from, to - from);
+  EXPECT_NE(lost.find("<tr><td>3</td><td>1</td>"), std::string::npos) << lost;
+  EXPECT_EQ(lost.find("<tr><td>2</td>"), std::string::npos) << lost;
+}
+
 TEST(LabReportTest, PlotsAreDrawnInAReportFolderGivenFromWhereTheLabRuns) {
   // The lab's own default --out is relative ("./balance"); its plots belong in it all the same.
   testing::TempDir dir;
