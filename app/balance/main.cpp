@@ -93,7 +93,7 @@ int Main(int argc, char** argv) {
   LabPool(parallel).Run(jobs, [&](size_t index, int /*status*/) {
     LabRow& row = rows[index];
     ReadResult(row, jobs[index].outputFile);
-    if (!row.won()) ++lost;
+    if (row.outcome == "lost") ++lost;  // a battle without a result is told apart at the end
     progress.Update(++done, lost);
   });
   progress.Finish();
