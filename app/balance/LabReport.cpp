@@ -187,9 +187,8 @@ bool DrawPlots(const fs::path& report) {
   return status == 0;
 }
 
-// The few levels with the lowest win rate over all tanks, with that rate.
-std::string HardestLevels(const std::vector<LabCell>& cells, const Axes& axes) {
-  constexpr size_t kShown = 3;
+// Each level's win rate over all tanks, with the level: lowest first, and levels of one rate in order.
+std::vector<std::pair<double, int32_t>> LevelWinRates(const std::vector<LabCell>& cells, const Axes& axes) {
   std::vector<std::pair<double, int32_t>> rates;
   for (int32_t level : axes.levels) {
     int32_t runs = 0, wins = 0;
@@ -201,6 +200,12 @@ std::string HardestLevels(const std::vector<LabCell>& cells, const Axes& axes) {
     if (runs > 0) rates.emplace_back(static_cast<double>(wins) / runs, level);
   }
   std::sort(rates.begin(), rates.end());
+  return rates;
+}
+
+// The few levels with the lowest win rate over all tanks, with that rate.
+std::string HardestLevels(const std::vector<std::pair<double, int32_t>>& rates) {
+  constexpr size_t kShown = 3;
   std::string text;
   for (size_t i = 0; i < rates.size() && i < kShown; ++i) {
     text += (i > 0 ? ", " : "") + std::string("level ") + std::to_string(rates[i].second) + " (" +
@@ -375,16 +380,15 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
           "td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}code{font-size:90%}</style></head><body>\n"
        << "<h1>Treadfire balance lab</h1>\n<p>" << rows.size() << " battles: levels " << Join(axes.levels)
        << " with tanks " << Join(axes.tanks) << ".</p>\n";
+  std::vector<std::pair<double, int32_t>> rates = LevelWinRates(cells, axes);
   std::vector<int32_t> unwon;
-  for (int32_t level : axes.levels) {
-    bool anyWin = false;
-    for (const LabCell& c : cells) anyWin |= c.level == level && c.wins > 0;
-    if (!anyWin) unwon.push_back(level);
+  for (const auto& [rate, level] : rates) {
+    if (rate == 0) unwon.push_back(level);
   }
   size_t failedRuns = 0;
   for (const LabRow& r : rows) failedRuns += r.outcome == "error" ? 1 : 0;
   html << "<p><b>Levels no tank wins:</b> " << (unwon.empty() ? "none" : Join(unwon)) << ". <b>Hardest levels</b> "
-       << "(lowest win rate over the tanks): " << HardestLevels(cells, axes) << ".";
+       << "(lowest win rate over the tanks): " << HardestLevels(rates) << ".";
   if (failedRuns > 0) html << " <b>" << failedRuns << " battles gave no result</b> (see their battle.log).";
   html << "</p>\n";
   if (!drawn)
