@@ -6,9 +6,13 @@
 
 #include "game/Tags.h"
 #include "game/battle/AiController.h"
+#include "game/battle/AiLauncher.h"
 #include "game/battle/BattleTankGun.h"
 #include "game/battle/CollectableObject.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/LevelManager.h"
+#include "game/battle/PlayerController.h"
+#include "game/battle/PlayerShield.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 
@@ -95,8 +99,10 @@ void AutoPlayer::Update() {
     sinceThought_ = 0;
     plan_ = ChoosePlan(*tank);
   }
+  BackOffAfterRam(*tank);
   Drive(*tank);
   FireWhenOnTarget(*tank);
+  RaiseShieldWhenThreatened(*tank);
 }
 
 TankController* AutoPlayer::PlayerTank() const {
@@ -111,14 +117,29 @@ bool AutoPlayer::InPlay(const TankController& tank) const {
   return tank.canControl && Time::timeScale() > 0 && match != nullptr && !match->levelEnded();
 }
 
-AiController* AutoPlayer::NearestEnemy(Vector3 from) const {
-  // A shielded enemy shrugs a rocket off, so one without a shield is worth a longer drive.
+AiController* AutoPlayer::BestEnemy(const TankController& tank, bool ramming) const {
+  // Costs in units of driving: a shielded enemy shrugs a shot off, a turn of 180 degrees is worth
+  // about 25 units, a block in the way about 15; an enemy lifted off the ground (on top of another
+  // at a spawn point) cannot be rammed and is left until it comes down.
   constexpr float kShieldedPenalty = 40;
+  constexpr float kTurnCost = 25.0f / 180.0f;
+  constexpr float kHiddenPenalty = 15;
+  constexpr float kWornDownBonus = 7;  // per ram it has already taken
+  constexpr float kLiftedHeight = 1.6f;
+  const Transform& hull = tank.transform();
   AiController* best = nullptr;
   float bestCost = std::numeric_limits<float>::infinity();
   for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
     if (!enemy->isAlive || !enemy->CompareTag(tags::kAiCar)) continue;
-    float cost = FlatDistance(from, enemy->transform().position()) + (enemy->gotShield ? kShieldedPenalty : 0);
+    Vector3 at = enemy->transform().position();
+    if (ramming && at.y > kLiftedHeight) continue;
+    float cost = FlatDistance(hull.position(), at);
+    if (ramming) {
+      cost -= kWornDownBonus * static_cast<float>(3 - std::clamp(enemy->aiHealth, 0, 3));
+    } else {
+      cost += (enemy->gotShield ? kShieldedPenalty : 0) + std::abs(HeadingError(hull, at)) * kTurnCost +
+              (ClearLine(tank, enemy) ? 0 : kHiddenPenalty);
+    }
     if (cost < bestCost) {
       bestCost = cost;
       best = enemy;
@@ -127,15 +148,23 @@ AiController* AutoPlayer::NearestEnemy(Vector3 from) const {
   return best;
 }
 
-Object* AutoPlayer::RocketCrate(Vector3 from, Vector3 goal, bool needed) const {
+float AutoPlayer::CrateDetour(const TankGun* gun) const {
+  if (gun == nullptr || gun->currentAmmo <= 0) return std::numeric_limits<float>::infinity();
+  int wanted =
+      LevelManager::instance != nullptr ? LevelManager::instance->enemyBlastTarget - GameManager::killCount : 0;
+  return gun->currentAmmo < wanted ? kCrateDetourShort : kCrateDetour;
+}
+
+Object* AutoPlayer::RocketCrate(Vector3 from, Vector3 goal, float detour) const {
   Object* best = nullptr;
-  float bestCost = needed ? std::numeric_limits<float>::infinity() : kCrateDetour;
+  float bestCost = detour;
+  bool any = std::isinf(detour);
   float direct = FlatDistance(from, goal);
   for (CollectableObject* crate : gameObject().engine().FindObjectsOfType<CollectableObject>()) {
     if (crate->typeOfObject != CollectableObject::objectType::rocket) continue;
     Vector3 at = crate->transform().position();
     // Out of rockets any crate will do, the nearest first; otherwise only one close to the way.
-    float cost = needed ? FlatDistance(from, at) : FlatDistance(from, at) + FlatDistance(at, goal) - direct;
+    float cost = any ? FlatDistance(from, at) : FlatDistance(from, at) + FlatDistance(at, goal) - direct;
     if (cost < bestCost) {
       bestCost = cost;
       best = &crate->gameObject();
@@ -149,10 +178,10 @@ AutoPlayer::Plan AutoPlayer::ChoosePlan(const TankController& tank) const {
   Vector3 at = tank.transform().position();
   const TankGun* gun = tank.gun();
   bool outOfRockets = gun == nullptr || gun->currentAmmo <= 0;
-  AiController* enemy = NearestEnemy(at);
+  AiController* enemy = BestEnemy(tank, outOfRockets);
   plan.enemy = enemy;
   Vector3 aim = enemy != nullptr ? enemy->transform().position() : at;
-  if (Object* crate = RocketCrate(at, aim, outOfRockets)) {
+  if (Object* crate = RocketCrate(at, aim, CrateDetour(gun))) {
     plan.errand = Errand::FetchCrate;
     plan.destination = crate;
     return plan;
@@ -161,6 +190,22 @@ AutoPlayer::Plan AutoPlayer::ChoosePlan(const TankController& tank) const {
   plan.errand = outOfRockets ? Errand::Ram : Errand::Attack;
   plan.destination = &enemy->gameObject();
   return plan;
+}
+
+void AutoPlayer::RaiseShieldWhenThreatened(const TankController& tank) {
+  auto* shield = tank.GetComponent<PlayerShield>();
+  auto* player = tank.GetComponent<PlayerController>();
+  if (shield == nullptr || player == nullptr || player->gotShield || shield->shieldCount <= 0) return;
+  bool threatened = false;
+  Vector3 at = tank.transform().position();
+  for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
+    if (!enemy->isAlive || FlatDistance(at, enemy->transform().position()) > kRocketThreatRange) continue;
+    const auto* launcher = enemy->GetComponent<AiLauncher>();
+    if (launcher != nullptr && launcher->bullet > 0) threatened = true;
+  }
+  bool ramming = plan_.errand == Errand::Ram && player->maximumHelath > 0 &&
+                 player->playerHealth < player->maximumHelath * kRamShieldHealth;
+  if ((threatened || ramming) && GameManager::instance != nullptr) GameManager::instance->Shield();
 }
 
 bool AutoPlayer::PlanStands() const {
@@ -186,30 +231,27 @@ void AutoPlayer::Drive(TankController& tank) {
   float distance = FlatDistance(at, goal);
   float throttle = 0;
   float heading = 0;
-  if (plan_.errand == Errand::Attack && distance <= kEngageFar && ClearLine(tank, enemy)) {
-    // In reach: square up to the target and hold the range, backing off when it comes close.
-    heading = HeadingError(hull, goal);
-    throttle = std::clamp((distance - HeldRange(tank, heading)) / kRangeSlack, -1.0f, 1.0f);
-  } else {
-    // On the way (round the blocks over the navigation mesh), or straight into it when ramming.
-    Vector3 corner = plan_.errand == Errand::Ram && ClearLine(tank, enemy) ? goal : NextCorner(at, goal);
-    heading = HeadingError(hull, corner);
-    throttle = ThrottleFor(heading);
+  bool inSight = (plan_.errand == Errand::Attack || plan_.errand == Errand::Ram) && ClearLine(tank, enemy);
+  // In sight it drives straight at the target (the crosshair comes onto it as the hull squares
+  // up); otherwise round the blocks over the navigation mesh.
+  Vector3 corner = AroundShieldCrates(at, inSight ? goal : NextCorner(at, goal));
+  // Once it has chosen a way round a crate it keeps to it until it gets there, or the crate
+  // would be chosen against again from every new spot on the way.
+  if (bypassLeft_ > 0) {
+    bypassLeft_ -= Time::deltaTime();
+    if (FlatDistance(at, bypass_) < kCornerReach) bypassLeft_ = 0;
+    if (bypassLeft_ > 0) corner = bypass_;
+  } else if (bypassing_) {
+    bypass_ = corner;
+    bypassLeft_ = kBypassTime;
   }
+  heading = HeadingError(hull, corner);
+  throttle = ThrottleFor(heading);
+  // Close to the target the feelers would only see the target itself.
+  float steer = SteerFor(heading);
+  if (distance > kFeelerLength + 3) steer = std::clamp(steer + FeelerSteer(tank), -1.0f, 1.0f);
   if (Unstick(tank, throttle)) return;
-  tank.SetInputs(throttle, SteerFor(heading));
-}
-
-float AutoPlayer::HeldRange(const TankController& tank, float headingError) {
-  constexpr float kSquaredUp = 3;  // degrees
-  const TankGun* gun = tank.gun();
-  bool waiting = std::abs(headingError) < kSquaredUp && gun != nullptr && gun->loaded() && gun->currentAmmo > 0;
-  standingOff_ = waiting ? standingOff_ + Time::deltaTime() : 0;
-  if (standingOff_ >= kStandOffTime) {
-    standingOff_ = 0;
-    rangeShift_ = rangeShift_ > 0 ? -kRangeShift : kRangeShift;
-  }
-  return kEngageRange + rangeShift_;
+  tank.SetInputs(throttle, steer);
 }
 
 bool AutoPlayer::ClearLine(const TankController& tank, const AiController* enemy) const {
@@ -244,6 +286,74 @@ Vector3 AutoPlayer::NextCorner(Vector3 from, Vector3 goal) {
     if (FlatDistance(from, path_[i]) > kCornerReach) return path_[i];
   }
   return goal;
+}
+
+Vector3 AutoPlayer::AroundShieldCrates(Vector3 from, Vector3 corner) {
+  bypassing_ = false;
+  Vector3 way = Flat(corner - from);
+  float length = way.magnitude();
+  if (length < 1e-3f) return corner;
+  Vector3 along = way / length;
+  for (CollectableObject* crate : gameObject().engine().FindObjectsOfType<CollectableObject>()) {
+    if (crate->typeOfObject != CollectableObject::objectType::shield) continue;
+    Vector3 at = crate->transform().position();
+    Vector3 offset = Flat(at - from);
+    float ahead = Vector3::Dot(offset, along);
+    if (ahead <= 0 || ahead >= length + kCrateClearance) continue;
+    Vector3 side{along.z, 0, -along.x};  // to the right of the way
+    float across = Vector3::Dot(offset, side);
+    if (std::abs(across) >= kCrateClearance) continue;
+    // Pass on the side the way already leans to, unless something stands there.
+    float sign = across > 0 ? -1.0f : 1.0f;
+    for (float choice : {sign, -sign}) {
+      Vector3 bypass = at + side * (choice * kCrateBypass);
+      bypass.y = from.y;
+      RaycastQuery query;
+      query.origin = Vector3{at.x, from.y, at.z} + side * (choice * 1.0f);
+      query.direction = side * choice;
+      query.maxDistance = kCrateBypass + 1.5f;
+      query.ignoreTree = &crate->gameObject();
+      RaycastHit hit;
+      if (!Physics::Raycast(query, hit) || hit.gameObject().CompareTag(tags::kGround)) {
+        bypassing_ = true;
+        return bypass;
+      }
+    }
+  }
+  return corner;
+}
+
+float AutoPlayer::FeelerSteer(const TankController& tank) const {
+  const Transform& hull = tank.transform();
+  const Object* destination = plan_.destination.get();
+  auto reach = [&](float angle) {
+    RaycastQuery query;
+    query.origin = hull.position() + Vector3::up() * 0.3f;
+    query.direction = Quaternion::Euler(0, angle, 0) * Flat(hull.forward()).normalized();
+    query.maxDistance = kFeelerLength;
+    query.ignoreTree = &tank.gameObject();
+    RaycastHit hit;
+    if (!Physics::Raycast(query, hit)) return kFeelerLength;
+    Object& met = hit.gameObject();
+    if (met.CompareTag(tags::kGround)) return kFeelerLength;
+    if (destination != nullptr && (&met == destination || met.transform().IsChildOf(destination->transform()))) {
+      return kFeelerLength;
+    }
+    return hit.distance;
+  };
+  float left = reach(-kFeelerAngle);
+  float right = reach(kFeelerAngle);
+  if (left >= kFeelerLength && right >= kFeelerLength) return 0;
+  // Away from the nearer side, the harder the nearer it is.
+  float push = 1 - std::min(left, right) / kFeelerLength;
+  return left < right ? push : -push;
+}
+
+void AutoPlayer::BackOffAfterRam(const TankController& tank) {
+  const auto* player = tank.GetComponent<PlayerController>();
+  bool hit = player != nullptr && player->isHit;
+  if (hit && !wasHit_ && plan_.errand != Errand::FetchCrate) backOffLeft_ = kRamBackOff;
+  wasHit_ = hit;
 }
 
 bool AutoPlayer::Unstick(TankController& tank, float throttle) {

@@ -1,10 +1,14 @@
 #pragma once
-// The autoplay bot of the game binary (--autoplay, scenario `autoplay on`): in a battle it takes the
-// player's tank through the same inputs the keyboard feeds (throttle, steer, fire) and plays it like
-// a player would: it drives towards the nearest live enemy, swings the hull until the crosshair sits
-// on it, fires when the gun is loaded, and fetches a rocket crate when it runs dry or one lies close
-// to its way. It never touches the game's rules; it only supplies inputs. Headless runs and the
-// whole-level benchmark use it to play levels to the end.
+// The autoplay bot's battle play (--autoplay, scenario `autoplay on`): it takes the player's tank
+// through the same inputs the keyboard and the HUD give (throttle, steer, fire, shield) and plays it
+// like a player would: it goes for the enemy it can bring the crosshair onto soonest, drives at it
+// and fires whenever the crosshair is on a live, unshielded enemy, rams it (backing off after each
+// ram, since a ram counts once a second), fetches rocket crates when it runs dry or when its rockets
+// are fewer than the kills still wanted, raises the shield against an armed enemy close by or when
+// ramming has worn it down, and steers round shield crates, which the navigation mesh does not know.
+// It never touches the game's rules; it only supplies inputs. It plays whatever battle is running,
+// so one battle can be played from a chosen level and tank; FrontEndPilot takes it through the rest
+// of the game. Headless runs and the whole-level benchmark use it to play levels to the end.
 
 #include <vector>
 
@@ -21,26 +25,31 @@ class AutoPlayer : public Component {
   // Name of the object that carries the bot across scene loads.
   static constexpr const char* kObjectName = "AutoPlayer";
 
-  // The gun shoots through the centre of the follow camera's view, which meets an enemy hull only
-  // between about 36 and 52 units ahead (nearer, it passes over the hull; farther, it meets the
-  // ground first). The bot holds its target at kEngageRange, easing in over kRangeSlack.
-  static constexpr float kEngageFar = 50;
-  static constexpr float kEngageRange = 43;
-  static constexpr float kRangeSlack = 4;
-  // Squared up and loaded for this long with the crosshair still off the target (something low in
-  // the way, or the target at the edge of the reach), it tries the other end of the reach.
-  static constexpr float kStandOffTime = 2;
-  static constexpr float kRangeShift = 5;
+  // The gun shoots through the centre of the follow camera's view, which meets an enemy tank at any
+  // range from contact out to about 60 units: the bot drives at its target, fires whenever the
+  // crosshair is on it, and rams it too: three rams destroy an enemy, and a ram counts once a
+  // second, so after each one it backs off for kRamBackOff seconds and charges again.
+  static constexpr float kRamBackOff = 0.45f;
   // Heading error (degrees) at which the steering is full, and beyond which it stops to turn.
   static constexpr float kFullSteerAngle = 25;
   static constexpr float kTurnInPlaceAngle = 70;
-  // A rocket crate is worth this much extra driving while the gun still has rockets.
+  // A rocket crate is worth this much extra driving while the gun still has rockets, and a great
+  // deal more while the rockets left are fewer than the kills still wanted: each crate is two kills.
   static constexpr float kCrateDetour = 18;
+  static constexpr float kCrateDetourShort = 60;
+  // The shield goes up against an enemy this near that has a rocket to fire, and while ramming with
+  // less than this share of health left.
+  static constexpr float kRocketThreatRange = 22;
+  static constexpr float kRamShieldHealth = 0.6f;
   // Seconds between looks round for the nearest enemy and crates (the driving itself goes every frame).
   static constexpr float kThinkInterval = 0.1f;
   // Seconds between fresh paths over the navigation mesh, and how near a corner counts as reached.
   static constexpr float kRepathInterval = 0.5f;
   static constexpr float kCornerReach = 3;
+  // Feelers ahead of the hull, kFeelerAngle degrees to each side and kFeelerLength long, steer it
+  // round what the navigation mesh does not know of (shield crates, wrecks, other tanks).
+  static constexpr float kFeelerAngle = 25;
+  static constexpr float kFeelerLength = 6;
   // Pressing on but going nowhere for this long means it is wedged: it backs off for a moment.
   static constexpr float kStuckSpeed = 0.6f;
   static constexpr float kStuckTime = 1.5f;
@@ -70,8 +79,12 @@ class AutoPlayer : public Component {
 
   TankController* PlayerTank() const;
   bool InPlay(const TankController& tank) const;
-  AiController* NearestEnemy(Vector3 from) const;
-  Object* RocketCrate(Vector3 from, Vector3 goal, bool needed) const;
+  // The enemy worth going for: for the gun the one it can bring the crosshair onto soonest (near,
+  // in sight, little to turn, no shield), for ramming a near one that is already worn down.
+  AiController* BestEnemy(const TankController& tank, bool ramming) const;
+  Object* RocketCrate(Vector3 from, Vector3 goal, float detour) const;
+  float CrateDetour(const TankGun* gun) const;
+  void RaiseShieldWhenThreatened(const TankController& tank);
   Plan ChoosePlan(const TankController& tank) const;
   bool PlanStands() const;
   void Drive(TankController& tank);
@@ -79,20 +92,30 @@ class AutoPlayer : public Component {
   Vector3 NextCorner(Vector3 from, Vector3 goal);
   void FireWhenOnTarget(TankController& tank);
   bool CrosshairOnLiveEnemy(const TankGun& gun) const;
-  float HeldRange(const TankController& tank, float headingError);
   bool Unstick(TankController& tank, float throttle);
+  void BackOffAfterRam(const TankController& tank);
+  // Shield crates stand where the level puts them and are not part of the navigation mesh: a way
+  // that passes within kCrateClearance of one goes round it instead, on its open side.
+  static constexpr float kCrateClearance = 3.8f;
+  static constexpr float kCrateBypass = 5;
+  static constexpr float kBypassTime = 3;  // seconds at most on a way round
+  Vector3 AroundShieldCrates(Vector3 from, Vector3 corner);
+  // Extra steering away from an obstacle close ahead, -1..1 (0 when the way is free).
+  float FeelerSteer(const TankController& tank) const;
   void Release();
 
   Ref<TankController> tank_;
   Plan plan_;
   float sinceThought_ = kThinkInterval;
-  float standingOff_ = 0;
-  float rangeShift_ = 0;
   std::vector<Vector3> path_;
   Vector3 pathGoal_;
   float sinceRepath_ = kRepathInterval;
   float stuckFor_ = 0;
   float backOffLeft_ = 0;
+  bool wasHit_ = false;
+  bool bypassing_ = false;
+  Vector3 bypass_;
+  float bypassLeft_ = 0;
 };
 
 }  // namespace tf

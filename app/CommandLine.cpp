@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "game/state/GameData.h"
@@ -66,6 +67,19 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
       cl.script = value("a scenario file");
     } else if (arg == "--screenshot") {
       cl.screenshot = value("a PNG file name");
+    } else if (arg == "--autoplay-levels" || arg == "--autoplay-tries") {
+      auto text = value("a whole number");
+      if (!text) break;
+      bool levels = arg == "--autoplay-levels";
+      auto number = WholeNumber(*text, 1, levels ? GameData::totalLevels : std::numeric_limits<int32_t>::max());
+      if (!number) {
+        cl.error = arg +
+                   (levels ? " takes a level number from 1 to 20, not \"" : " takes a whole number from 1, not \"") +
+                   *text + "\"";
+        break;
+      }
+      (levels ? cl.autoplayLevels : cl.autoplayTries) = *number;
+      cl.autoplay = true;
     } else if (arg == "--seed") {
       auto text = value("a seed (a whole number)");
       if (!text) break;
@@ -114,7 +128,7 @@ const char* CommandLine::Usage() {
   return "usage: treadfire [--headless] [--data-dir D] [--content-dir C] [--seconds S] [--script F]\n"
          "                 [--dump-prefs] [--screenshot FILE.png] [--autoplay] [--set file.Name=value]...\n"
          "                 [--dev] [--services-log FILE] [--seed N] [--record F | --replay F]\n"
-         "                 [--battle LEVEL:TANK]\n"
+         "                 [--battle LEVEL:TANK] [--autoplay-levels L] [--autoplay-tries N]\n"
          "  --headless     run with no window at fixed 1/60 s frames, printing the log\n"
          "  --data-dir D   keep the saved state in D (default $XDG_DATA_HOME/treadfire)\n"
          "  --content-dir C read the levels, tanks, tables and tuning from C\n"
@@ -123,7 +137,10 @@ const char* CommandLine::Usage() {
          "  --script F     run the scenario script F (see docs/scenarios.md)\n"
          "  --dump-prefs   print every stored value at exit\n"
          "  --screenshot F write the last frame as a PNG and exit (windowed)\n"
-         "  --autoplay     a bot drives, aims and fires the player's tank in battles\n"
+         "  --autoplay     a bot plays the whole game: gift, menus, garage, every battle, result pages;\n"
+         "                 the log ends with a summary of the campaign\n"
+         "  --autoplay-levels L  the bot stops once it has won level L (exit status 0)\n"
+         "  --autoplay-tries N   the bot stops, failed (exit status 1), when a level is lost N times in a row\n"
          "  --set file.Name=value\n"
          "                 override a service setting of content/data/services/FILE.txt for this\n"
          "                 run (repeatable; also read from settings.txt in the data directory),\n"

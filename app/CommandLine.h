@@ -18,7 +18,9 @@ struct CommandLine {
   std::optional<std::string> script;
   bool dumpPrefs = false;
   std::optional<std::string> screenshot;
-  bool autoplay = false;  // the bot plays the player's tank in every battle
+  bool autoplay = false;   // the bot plays the whole game
+  int autoplayLevels = 0;  // the bot stops once it has won this level (0: never)
+  int autoplayTries = 0;   // the bot stops, failed, when a level is lost this many times in a row
   // "file.Name=value" service settings over the tuning files, in the order given (--set).
   std::vector<std::string> settings;
   bool dev = false;                        // the stand-ins' corner notice in the window

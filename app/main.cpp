@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopLoop.h"
 #include "app/EngineServices.h"
+#include "app/FrontEndPilot.h"
 #include "app/InputRecorder.h"
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
@@ -172,7 +173,16 @@ int Main(int argc, char** argv) {
         AutoPlayer::Uninstall(engine);
       }
     }}));
-    if (cl.autoplay) AutoPlayer::Install(engine);
+    FrontEndPilot* pilot = nullptr;
+    if (cl.autoplay) {
+      AutoPlayer::Install(engine);
+      // The whole game; a lab battle plays just its one level, from its own set-up.
+      if (!cl.battle) {
+        pilot = &FrontEndPilot::Install(engine);
+        pilot->lastLevel = cl.autoplayLevels;
+        pilot->maxTries = cl.autoplayTries;
+      }
+    }
     if (cl.battle) {
       // A lab battle is a headless, offline run: no download finishing at a wall-clock moment
       // can change how it plays.
@@ -208,6 +218,10 @@ int Main(int argc, char** argv) {
     }
     if (recorder != nullptr) recorder->Finish();
     PlayerPrefs::Save();
+    if (pilot != nullptr && FrontEndPilot::Find(engine) == pilot) {
+      pilot->log().PrintSummary(std::cout, Time::time());
+      if (pilot->verdict() == false) status = 1;
+    }
     if (cl.dumpPrefs) DumpPrefs(engine);
   }
   return status;

@@ -125,6 +125,11 @@ class VehicleAiDriver : public Component {
   void Update() override;
   void FixedUpdate() override;
 
+  // The steering towards the way on, from the desired velocity in the vehicle's own frame: 1.5 x its
+  // sideways part, clamped. A way on dead astern needs nothing more: the path round the hull soon
+  // has a sideways part (the chase test turns round for a target straight behind).
+  static float DestinationSteer(Vector3 localDesired);
+
   // The per-step parts, in their order.
   void Navigation();
   void ObstacleRays();

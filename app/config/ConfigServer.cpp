@@ -27,9 +27,13 @@ std::optional<int> ConfigServer::Bind(int port) {
   // Only this machine: the documents under test are nobody else's business.
   if (port == 0) {
     int bound = server_.bind_to_any_port("127.0.0.1");
-    return bound > 0 ? std::optional<int>(bound) : std::nullopt;
+    if (bound <= 0) return std::nullopt;
+    port_ = bound;
+    return bound;
   }
-  return server_.bind_to_port("127.0.0.1", port) ? std::optional<int>(port) : std::nullopt;
+  if (!server_.bind_to_port("127.0.0.1", port)) return std::nullopt;
+  port_ = port;
+  return port;
 }
 
 void ConfigServer::Listen() { server_.listen_after_bind(); }
@@ -54,6 +58,16 @@ std::string ConfigServer::ContentType(const fs::path& file) {
   return "application/octet-stream";
 }
 
+std::string ConfigServer::PointedAt(std::string document, int port) {
+  const std::string usual = "http://127.0.0.1:" + std::to_string(kDefaultPort) + "/";
+  const std::string served = "http://127.0.0.1:" + std::to_string(port) + "/";
+  if (port == kDefaultPort) return document;
+  for (size_t at = document.find(usual); at != std::string::npos; at = document.find(usual, at + served.size())) {
+    document.replace(at, usual.size(), served);
+  }
+  return document;
+}
+
 void ConfigServer::Answer(const httplib::Request& request, httplib::Response& response) {
   std::optional<fs::path> file = FileFor(request.path);
   std::string body;
@@ -62,6 +76,7 @@ void ConfigServer::Answer(const httplib::Request& request, httplib::Response& re
     std::stringstream bytes;
     bytes << in.rdbuf();
     body = bytes.str();
+    if (file->extension() == ".xml") body = PointedAt(std::move(body), port_);
   }
   if (!file) {
     response.status = 404;

@@ -92,6 +92,25 @@ void BuildMiniMap(Engine& engine, Transform* hudRoot) {
   fill.gameObject().AddComponent<DummyScript>();
 }
 
+// The crosshair at the screen centre, where the gun shoots, and the hit marker's four ticks round it.
+void BuildCrosshair(Transform* hudRoot, Hud& hud) {
+  Object& cross = CreateUiObject("Crosshair", hudRoot, {0, 0}, {40, 40});
+  const Color white{1, 1, 1, 0.9f};
+  CreatePanel("Horizontal", &cross.transform(), {0, 0}, {28, 3}, white);
+  CreatePanel("Vertical", &cross.transform(), {0, 0}, {3, 28}, white);
+  hud.crosshair = &cross;
+  Object& marker = CreateUiObject("HitMarker", hudRoot, {0, 0}, {60, 60});
+  const Color red{1, 0.25f, 0.2f, 1};
+  for (int dx : {-1, 1}) {
+    for (int dy : {-1, 1}) {
+      CreatePanel("Tick", &marker.transform(), {18.0f * static_cast<float>(dx), 18.0f * static_cast<float>(dy)},
+                  {12, 12}, red);
+    }
+  }
+  marker.SetActive(false);
+  hud.hitMarker = &marker;
+}
+
 void BuildControls(Engine& engine, Transform* hudRoot, GameManager& match, Hud& hud) {
   Object& rcc = engine.CreateObject("RccHud", hudRoot);
   rcc.AddComponent<RectTransform>().Stretch();
@@ -167,7 +186,8 @@ void BuildPages(Transform* popUps, GameManager& match) {
 
   Object& controls = Page("ControlHelp", popUps, "CONTROLS", {720, 420});
   CreateLabel("Text", &controls.transform(), {0, 20}, {660, 200},
-              "W/S or the arrows drive, A/D steer.\nSpace or FIRE shoots where the screen centre points.\n"
+              "W/S or the arrows drive, A/D steer.\nSpace or FIRE shoots where the crosshair points;\n"
+              "hold the right mouse button to turn the view.\n"
               "SHIELD guards you for 10 seconds, BOOST speeds you up.",
               26);
   CreateButton("NextBtn", &controls.transform(), {0, -150}, {240, 64}, "NEXT", kGreen,
@@ -210,6 +230,7 @@ void BuildBattleHud(Engine& engine, GameManager& match) {
   match.hud = &hudObject;
   BuildTopBar(&hudObject.transform(), hud);
   BuildMiniMap(engine, &hudObject.transform());
+  BuildCrosshair(&hudObject.transform(), hud);
   BuildControls(engine, &hudObject.transform(), match, hud);
 
   Object& popUpCanvas = CreateCanvas("PopUpCanvas", 2);

@@ -1,9 +1,13 @@
 // The battle's tanks: boxes for the hull and turret, a cylinder for the barrel. The player's tank
 // keeps its colliders out of ray queries, so that the shot through the centre of the view never
-// meets the tank it comes from; the enemies' obstacle rays still see it.
+// meets the tank it comes from; the enemies' obstacle rays still see it. Besides its hull (the root,
+// "PlayerCar") it has colliders on its tracks and turret tagged "Player": the enemies' forward and
+// side rays that look for "Player" meet the tracks. An enemy's turret has a collider of its own
+// tagged "AiCar", so that the shot also counts when it meets the turret over the hull.
 #include <array>
 
 #include "content/scenes/BattleBuilders.h"
+#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/AiShield.h"
@@ -34,6 +38,34 @@ Object& Part(PrimitiveType type, const std::string& name, Transform* parent, Vec
 }
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// A collider of its own under the tank's root, with the tank's tag for what it belongs to.
+Object& ExtraCollider(Engine& engine, const std::string& name, Object& root, Vector3 localPosition, Vector3 size,
+                      const std::string& tag) {
+  Object& part = engine.CreateObject(name, &root.transform());
+  part.transform().SetLocalPosition(localPosition);
+  part.SetTag(tag);
+  part.SetLayer(root.layer());
+  auto& box = part.AddComponent<BoxCollider>();
+  box.size = size;
+  box.friction = 0;
+  return part;
+}
+
+// The turret's collider sits on the hull, not on the turning turret: the turret is near square, so
+// its box covers it whichever way it points.
+Vector3 TurretColliderPosition(Vector3 hull) { return {0, hull.y / 2 + 0.3f, -0.2f}; }
+Vector3 TurretColliderSize(Vector3 hull) { return {hull.x * 0.55f, 0.6f, hull.z * 0.38f}; }
+
+// The player's track colliders: as long as the track looks and sticking out of the hull's sides,
+// but clear of the ground, so that they never drag.
+void AddPlayerColliders(Engine& engine, Object& root, Vector3 hull) {
+  for (float side : {-1.0f, 1.0f}) {
+    ExtraCollider(engine, side < 0 ? "TrackColliderLeft" : "TrackColliderRight", root,
+                  {side * (hull.x / 2 + 0.05f), 0, 0}, {0.5f, hull.y * 0.6f, hull.z * 1.02f}, tags::kPlayer);
+  }
+  ExtraCollider(engine, "TurretCollider", root, TurretColliderPosition(hull), TurretColliderSize(hull), tags::kPlayer);
+}
 
 // Hull, tracks, turret and barrel looks under `root`; returns the turret.
 Object& BuildLook(Object& root, Vector3 hull, Color color) {
@@ -112,6 +144,7 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
   body.mass = 1500;
   body.angularDrag = 2;
   body.centerOfMass = {0, -model.hullSize.y * 0.4f, 0};
+  AddPlayerColliders(engine, root, model.hullSize);
 
   Object& turret = BuildLook(root, model.hullSize, model.color);
   Object& barrelOut = engine.CreateObject("BarrelOut", &turret.transform());
@@ -164,6 +197,8 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   auto& hull = hitBox.AddComponent<BoxCollider>();
   hull.size = hullSize;
   hull.friction = 0;
+  ExtraCollider(engine, "TurretCollider", root, TurretColliderPosition(hullSize), TurretColliderSize(hullSize),
+                tags::kAiCar);
   Object& turret = BuildLook(root, hullSize, colour);
   Object& turretBase = Part(PrimitiveType::Cylinder, "TurretBase", &root.transform(),
                             {0, hullSize.y / 2 + 0.05f, -0.2f}, {1.9f, 0.1f, 1.9f}, Darker(colour, 0.5f));

@@ -38,9 +38,9 @@ Camera& BuildCamera(Engine& engine) {
   camera.backgroundColor = {0.55f, 0.70f, 0.85f, 1};
   camera.cullingMask = Layers::kAll & ~Layers::Mask(Layers::kMiniCamObject);
   auto& follow = rig.AddComponent<BattleCamera>();
-  follow.distance = 11;
-  follow.height = 3.5f;
-  follow.lookHeight = 1.5f;
+  // Low and close behind: the centre of the view, where the gun shoots, has to pass over the
+  // player's turret and still meet an enemy's turret at contact range.
+  follow.distance = 10;
   return camera;
 }
 

@@ -1,24 +1,58 @@
 #include "game/battle/BattleCamera.h"
 
+#include <cmath>
+
 #include "game/Tags.h"
 #include "game/battle/GameManager.h"
 #include "game/state/GameData.h"
+#include "platform/input.h"
+#include "platform/physics.h"
 
 namespace tf {
 
 void BattleCamera::Start() {
   SetTarget(gameObject().engine().FindWithTag(tags::kPlayerCar));
+  if (target) {
+    height = eyeHeight - RideHeight();
+    ResetView();
+  }
   LateUpdate();
 }
 
-void BattleCamera::LateUpdate() {
-  TankCamera::LateUpdate();
-  if (!target) return;
-  const Transform& tank = target->transform();
-  Vector3 ahead = tank.forward();
+float BattleCamera::RideHeight() const {
+  if (!target) return 0;
+  const auto* hull = target->GetComponent<BoxCollider>();
+  return hull != nullptr ? hull->size.y / 2 : 0;
+}
+
+void BattleCamera::TurnViewWithTheMouse() {
+  if (!Input::GetKey(KeyCode::Mouse1)) return;
+  aimYaw += Input::GetAxis(InputAxes::kMouseX) * degreesPerMouseUnit;
+  aimYaw = std::remainder(aimYaw, 360.0f);
+}
+
+Vector3 BattleCamera::AimDirection() const {
+  Vector3 ahead = target->transform().forward();
   ahead.y = 0;
   ahead = ahead.sqrMagnitude() > 1e-6f ? ahead.normalized() : Vector3::forward();
-  transform().LookAt(tank.position() + ahead * aimAhead + Vector3::up() * aimHeight);
+  return Quaternion::Euler(0, aimYaw, 0) * ahead;
+}
+
+void BattleCamera::LateUpdate() {
+  if (!target) return;
+  if (target->GetComponentInParent<Rigidbody>() == nullptr) {
+    // The package's rule: a target without a body gives way to the chosen tank.
+    target = ChooseTarget(target.get());
+    ResetView();
+    if (!target) return;
+  }
+  TurnViewWithTheMouse();
+  const Vector3 tank = target->transform().position();
+  const Vector3 ahead = AimDirection();
+  const Vector3 behind = tank - ahead * distance + Vector3::up() * (eyeHeight - RideHeight());
+  float blend = 1 - std::exp(-followSharpness * Time::deltaTime());
+  transform().SetPosition(Vector3::Lerp(transform().position(), behind, blend));
+  transform().LookAt(tank + ahead * aimAhead + Vector3::up() * (aimHeight - RideHeight()));
 }
 
 Object* BattleCamera::ChooseTarget(Object* offered) {

@@ -1,10 +1,12 @@
 #include "game/battle/BattleTankGun.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/Hud.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/LoadBullet.h"
 #include "game/progression/mrk_XP.h"
@@ -21,26 +23,32 @@ void BattleTankGun::FindXpSource() {
   if (LevelManager::instance == nullptr) return;
   // Each entry in turn: the last enemy's award is the one kept, and a last enemy without one
   // leaves the gun without an XP source.
+  mrk_XP* last = nullptr;
   for (const Ref<Object>& car : LevelManager::instance->AiCars) {
     if (!car) continue;
-    xp = car->GetComponent<mrk_XP>();
+    last = car->GetComponent<mrk_XP>();
   }
-  hadXpSource_ = static_cast<bool>(xp);
+  xp = last != nullptr ? &KeepAward(*last) : nullptr;
 }
 
-mrk_XP* BattleTankGun::XpSource() {
-  // The award component goes with its tank; once that tank is gone, any enemy's award stands in.
-  if (!xp && hadXpSource_) {
-    if (Engine* engine = Engine::TryCurrent()) {
-      if (auto* award = engine->FindObjectOfType<mrk_XP>()) xp = award;
-    }
-  }
-  return xp.get();
+mrk_XP& BattleTankGun::KeepAward(const mrk_XP& award) {
+  // The award has to outlive its tank: the wreck is removed 1.7 s after its blast, and the bonus
+  // that rank rewards add to the award must go on paying for the rest of the battle. The gun keeps
+  // it on an object of its own tank, taken over with everything it holds.
+  Object& keeper = gameObject().engine().CreateObject(kAwardKeeperName, &transform());
+  auto& kept = keeper.AddComponent<mrk_XP>();
+  kept.sessionXP = award.sessionXP;
+  kept.rewardsManager = award.rewardsManager;
+  kept.xpAmount = award.xpAmount;
+  kept.xpMultiplier = award.xpMultiplier;
+  return kept;
 }
 
 void BattleTankGun::Fire() {
   if (LoadBullet::instance != nullptr) LoadBullet::instance->isPrelf = true;
   if (loadingTime < ammunition.reloadTime || currentAmmo <= 0) return;
+  // Behind a result page the level is decided: no shot may spend, hit or earn any more.
+  if (GameManager::instance != nullptr && GameManager::instance->levelEnded()) return;
   ApplyRecoil();
   RaycastHit hit;
   if (!AimThroughScreenCentre(rayCastDistance, hit)) {
@@ -63,7 +71,14 @@ bool BattleTankGun::AimThroughScreenCentre(float distance, RaycastHit& hit) {
   float x = static_cast<float>(camera->pixelWidth() / 2);
   float y = static_cast<float>(camera->pixelHeight() / 2);
   Ray ray = camera->ScreenPointToRay({x, y, kAimDepth});
-  return Physics::Raycast(ray, hit, distance);
+  // The camera trails the tank, and with the tank's back to a wall it stands behind that wall: the
+  // stretch of the line behind the tank is not part of the shot.
+  float behind = 0;
+  if (match->playerCar) {
+    behind = std::max(0.0f, Vector3::Dot(match->playerCar->transform().position() - ray.origin, ray.direction));
+    ray.origin = ray.GetPoint(behind);
+  }
+  return Physics::Raycast(ray, hit, std::max(0.0f, distance - behind));
 }
 
 void BattleTankGun::HitEnemy(const RaycastHit& hit) {
@@ -73,6 +88,7 @@ void BattleTankGun::HitEnemy(const RaycastHit& hit) {
     Instantiate(GameManager::instance->Explosionss, target.transform().position(), target.transform().rotation());
   }
   SpendRocket();
+  if (Hud::instance != nullptr) Hud::instance->ShowHitMarker();
   if (auto* body = target.GetComponent<Rigidbody>()) {
     body->AddRelativeForce(-target.transform().up() * kHitPush, ForceMode::Impulse);
   }
@@ -80,7 +96,7 @@ void BattleTankGun::HitEnemy(const RaycastHit& hit) {
   Vector3 local = target.transform().localEulerAngles();
   float pitch = local.x < local.y ? local.y : (local.x > 90 ? 90 : local.x);
   target.transform().SetLocalEulerAngles({pitch, 0, 0});
-  if (mrk_XP* award = XpSource()) {
+  if (mrk_XP* award = xp.get()) {
     mrk_XPFeedManager::CreateXPText(std::to_string(award->xpAmount), target.transform());
     award->XpReward();
   }

@@ -15,12 +15,14 @@ class BattleTankGun : public TankGun {
   static constexpr float kXpLookupDelay = 1.0f;
   static constexpr float kAimDepth = 1000;
   static constexpr float kHitPush = 100000;
+  // The object under the player's tank that keeps the gun's XP award.
+  static constexpr const char* kAwardKeeperName = "XpSource";
 
   Ref<mrk_XP> xp;
 
   void Awake() override;
   void Fire() override;
-  // The XP source: the last enemy of the level's list, found a second after the gun is made.
+  // The XP source: the last enemy of the level's list's award, found a second after the gun is made.
   void FindXpSource();
   // The shot's ray, through the centre of the match camera's view out to `distance`; false without
   // a camera or when it meets nothing. The autoplay bot aims along the same ray.
@@ -30,9 +32,7 @@ class BattleTankGun : public TankGun {
   void HitEnemy(const RaycastHit& hit);
   void HitSomethingElse(const RaycastHit& hit);
   void SpendRocket();
-  mrk_XP* XpSource();
-
-  bool hadXpSource_ = false;
+  mrk_XP& KeepAward(const mrk_XP& award);
 };
 
 }  // namespace tf

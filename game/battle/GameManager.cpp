@@ -14,6 +14,8 @@
 #include "game/startup/Loading.h"
 #include "game/state/GameData.h"
 #include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/tank_controller.h"
 #include "platform/vehicle_controller.h"
@@ -101,9 +103,31 @@ void GameManager::ShowControls(bool shown) {
 }
 
 void GameManager::Update() {
+  AnswerBackKey();
+  if (levelEnded()) return;
   TankGun* gun = TankGun::lastCreated();
   if (AmmoOver && gun != nullptr) AmmoOver->SetActive(gun->currentAmmo <= 0);
 }
+
+void GameManager::AnswerBackKey() {
+  // On a desktop the Escape key (the device's Back key) pauses the battle and resumes it. Over a
+  // help page, the continue offer or a result page it does nothing: those pages have their own way on.
+  if (!Input::GetKeyDown(KeyCode::Escape) || levelEnded() || helpShowing()) return;
+  if (paused()) {
+    ResumeGame();
+  } else if (!(GameContinuePopUp && GameContinuePopUp->activeSelf())) {
+    PauseGame();
+  }
+}
+
+bool GameManager::helpShowing() const {
+  for (const Ref<Object>* page : {&ControlHelp, &inGameHelp, &flagLevelHelp}) {
+    if (*page && (*page)->activeSelf()) return true;
+  }
+  return false;
+}
+
+bool GameManager::paused() const { return pausePage && pausePage->activeSelf(); }
 
 // ----- kills and the end of the level ---------------------------------------------------------
 
@@ -128,6 +152,7 @@ void GameManager::LCDelay() {
 void GameManager::CallLevelComplete() {
   if (levelEnded()) return;
   isLevelComplete = true;
+  HoldBattleBehindResult();
   Show(levelCompletePage, true);
   if (audioObject) {
     audioObject->StopAllMusic();
@@ -135,8 +160,22 @@ void GameManager::CallLevelComplete() {
   }
 }
 
+void GameManager::HoldBattleBehindResult() {
+  // The result page reports the level as it ended: the HUD, its clock and notices go, and the tank
+  // leaves the player's hands (it can neither fire nor be destroyed any more). The world behind the
+  // page goes on moving.
+  Show(hud, false);
+  ShowControls(false);
+  for (const Ref<Object>* notice : {&killPopUp, &totaledPopUp, &GameContinuePopUp, &AmmoOver}) Show(*notice, false);
+  if (countDownTxt) countDownTxt->gameObject().SetActive(false);
+  if (playerCar) {
+    if (auto* tank = playerCar->GetComponent<TankController>()) tank->canControl = false;
+  }
+}
+
 void GameManager::ShowFailedPage() {
   isLevelFailed = true;
+  HoldBattleBehindResult();
   Show(levelFailedPage, true);
   if (audioObject) {
     audioObject->StopAllMusic();
@@ -152,6 +191,7 @@ void GameManager::CheckGameStatus() {
 }
 
 void GameManager::BeforeContinuePopUp() {
+  if (levelEnded()) return;
   Show(totaledPopUp, true);
   if (!hasShownPreLf) {
     Invoke(&GameManager::ContinueGamePopUp, kContinueOfferDelay);
@@ -197,6 +237,7 @@ void GameManager::ResetPlayer() {
 }
 
 void GameManager::ShowKill() {
+  if (levelEnded()) return;  // the kill counts, but its notice would show through the result page
   Show(killPopUp, true);
   Invoke(&GameManager::DisablKillPopUp, kKillNoticeTime);
 }
@@ -284,9 +325,15 @@ void GameManager::PauseGame() {
   Time::SetTimeScale(0);
 }
 
+float GameManager::SavedVolume() {
+  // The player's master volume from the settings; never set, it is full.
+  return PlayerPrefs::GetFloat(GameData::soundKey, 1.0f);
+}
+
 void GameManager::ResumeGame() {
-  Time::SetTimeScale(1);
-  AudioListener::SetVolume(1);
+  // A help page under the pause page keeps the clock stopped until the help is closed.
+  if (!helpShowing()) Time::SetTimeScale(1);
+  AudioListener::SetVolume(SavedVolume());
   Show(pausePage, false);
   Show(hud, true);
 }
@@ -314,8 +361,15 @@ void GameManager::ShowflagLevelHelp() {
   Show(flagLevelHelp, true);
 }
 
-void GameManager::RetryGame() { Loading::LoadUnpaused("InGame"); }
-void GameManager::HomeBtn() { Loading::LoadUnpaused("Menu"); }
+void GameManager::RetryGame() {
+  AudioListener::SetVolume(SavedVolume());
+  Loading::LoadUnpaused("InGame");
+}
+
+void GameManager::HomeBtn() {
+  AudioListener::SetVolume(SavedVolume());
+  Loading::LoadUnpaused("Menu");
+}
 
 void GameManager::SetTheme() {
   int32_t level = GameData::GetSelectedLevel();

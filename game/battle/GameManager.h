@@ -100,6 +100,8 @@ class GameManager : public Component {
   void ShowMoreGames();
 
   bool levelEnded() const { return isLevelComplete || isLevelFailed; }
+  bool helpShowing() const;
+  bool paused() const;
   Hud* HudComponent() const;
   PlayerController* Player() const;
   // The rank the re-ranking gives for a kill count at a level; `roll(a, b)` draws from a to b.
@@ -112,6 +114,9 @@ class GameManager : public Component {
   void PutChosenTankAndLevelInPlay();
   void ShowControls(bool shown);
   void ShowFailedPage();
+  void HoldBattleBehindResult();
+  void AnswerBackKey();
+  static float SavedVolume();
   Routine RankingSequence();
 };
 

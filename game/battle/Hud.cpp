@@ -27,4 +27,15 @@ void Hud::Boost() {
   if (GameManager::instance != nullptr) GameManager::instance->Boost();
 }
 
+void Hud::ShowHitMarker() {
+  if (!hitMarker) return;
+  hitMarker->SetActive(true);
+  CancelInvoke(&Hud::HideHitMarker);
+  Invoke(&Hud::HideHitMarker, kHitMarkerTime);
+}
+
+void Hud::HideHitMarker() {
+  if (hitMarker) hitMarker->SetActive(false);
+}
+
 }  // namespace tf

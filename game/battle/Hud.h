@@ -1,6 +1,8 @@
 #pragma once
 // The battle HUD: health bar, kill, score and rank labels, the shoot and shield buttons, the
 // capture-flag slots and the boost bar. Its shield and boost buttons forward to the match controller.
+// The crosshair marks the screen centre, where the gun shoots; the hit marker flashes round it for a
+// moment when a shot meets an enemy tank (a shot that meets anything else bursts where it struck).
 
 #include <vector>
 
@@ -20,6 +22,10 @@ class Hud : public Component {
   std::vector<Ref<Object>> captureFlagsObjects;
   std::vector<Ref<Object>> captureFlagImages;
   Ref<Image> nosBar;
+  Ref<Object> crosshair;
+  Ref<Object> hitMarker;
+
+  static constexpr float kHitMarkerTime = 0.35f;  // seconds of game time
 
   static Hud* instance;
 
@@ -31,6 +37,9 @@ class Hud : public Component {
   void EnableFlag(int flagNum);
   void Shield();
   void Boost();
+  // Flashes the hit marker; a second hit while it shows starts its time again.
+  void ShowHitMarker();
+  void HideHitMarker();
 };
 
 }  // namespace tf

@@ -45,6 +45,7 @@ void PlayerController::ClearHit() { isHit = false; }
 void PlayerController::DisarmRamming() { canDamageThis = false; }
 
 void PlayerController::Damage(float damage) {
+  if (ResultShown()) return;
   // Tested before the damage is taken: a hit can take the health below zero, and the next one
   // destroys the tank.
   if (playerHealth <= kDestroyedAtOrBelow) {
@@ -55,8 +56,13 @@ void PlayerController::Damage(float damage) {
   if (GameManager::instance != nullptr) GameManager::instance->CheckHealthBar();
 }
 
+bool PlayerController::ResultShown() {
+  // Once a result page is up, the battle behind it can no longer touch the player's tank.
+  return GameManager::instance != nullptr && GameManager::instance->levelEnded();
+}
+
 void PlayerController::BlastCar() {
-  if (gotShield) return;
+  if (gotShield || ResultShown()) return;
   if (blastParticle) blastParticle->SetActive(true);
   playerHealth = 0;
   GameManager* match = GameManager::instance;

@@ -32,6 +32,7 @@ class PlayerController : public Component {
   void ResetPlayer();
 
  private:
+  static bool ResultShown();
   void Ram(Object& enemy);
   void ClearHit();
   void DisarmRamming();

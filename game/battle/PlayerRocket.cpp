@@ -17,9 +17,9 @@ void PlayerRocket::FixedUpdate() {
 
 void PlayerRocket::OnCollisionEnter(const Collision& collision) {
   Object* other = collision.gameObject;
-  if (other == nullptr || burst_ || other->CompareTag(tags::kPlayerCar)) return;
-  // One burst per rocket, even when it meets two things in the same step.
-  burst_ = true;
+  if (other == nullptr || other->CompareTag(tags::kPlayerCar)) return;
+  // Every contact counts, also a second one in the same step (the rocket is removed at the end of
+  // the frame): a rocket that meets two enemy tanks at once blows up both, with a burst at each.
   Destroy(gameObject());
   if (blastParticle) Instantiate(blastParticle, transform().position(), transform().rotation());
   PlayBlastSound();

@@ -29,7 +29,6 @@ class PlayerRocket : public Component {
 
   Ref<AudioSource> sound_;
   Ref<Rigidbody> body_;
-  bool burst_ = false;
 };
 
 }  // namespace tf

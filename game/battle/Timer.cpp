@@ -23,6 +23,11 @@ void Timer::StartTime() {
 }
 
 void Timer::CountDown() {
+  // The clock stops where the level ended, so that the result page is not followed by time-up.
+  if (GameManager::instance != nullptr && GameManager::instance->levelEnded()) {
+    CancelInvoke(&Timer::CountDown);
+    return;
+  }
   if (Seconds <= 0) {
     Seconds = 60;
     Minutes -= 1;

@@ -29,7 +29,7 @@ constexpr VerbRule kVerbs[] = {
     {"type", true, true},           {"slide", true, true},           {"network", true, false},
     {"expect-scene", true, false},  {"expect-active", true, false},  {"expect-inactive", true, false},
     {"expect-pref", true, true},    {"expect-no-pref", true, false}, {"expect-log", true, false},
-    {"expect-no-log", true, false}, {"autoplay", true, false},
+    {"expect-no-log", true, false}, {"autoplay", true, false},       {"wait-log", true, true},
 };
 
 const VerbRule* FindVerb(const std::string& verb) {
@@ -65,6 +65,9 @@ std::string CheckArguments(const ScenarioCommand& c) {
   if (c.verb == "wait" || c.verb == "wait-real") {
     auto seconds = ParseFloat(c.first);
     if (!seconds || *seconds < 0 || !c.rest.empty()) return "\"" + c.verb + "\" takes a number of seconds";
+  } else if (c.verb == "wait-log") {
+    auto seconds = ParseFloat(c.first);
+    if (!seconds || *seconds < 0) return "\"wait-log\" takes a number of seconds, then the text to wait for";
   } else if (c.verb == "frames") {
     if (!ParseCount(c.first) || !c.rest.empty()) return "\"frames\" takes a whole number of frames";
   } else if (c.verb == "key") {
@@ -223,9 +226,33 @@ std::vector<std::string> ScenarioRunner::PrefTexts(const std::string& key) {
   return texts;
 }
 
+// One frame, held back until the wall clock has caught up with the game's own clock: the game then
+// sees outside work (a download, a server) take as long as it really takes, as a player would.
+void ScenarioRunner::RunFramePaced(double wallStart, double gameStart) {
+  engine_.RunFrame(frameSeconds_);
+  wallClock_.sleepUntil(wallStart + (Time::unscaledTime() - gameStart));
+}
+
+// The same frames as ever (the run stays repeatable); they only no longer outrun the wall clock.
 bool ScenarioRunner::WaitReal(float seconds) {
-  double until = Time::unscaledTime() + seconds - 1e-6;
-  while (Time::unscaledTime() < until && !engine_.quitRequested()) engine_.RunFrame(frameSeconds_);
+  double gameStart = Time::unscaledTime();
+  double wallStart = wallClock_.now();
+  double until = gameStart + seconds - 1e-6;
+  while (Time::unscaledTime() < until && !engine_.quitRequested()) RunFramePaced(wallStart, gameStart);
+  return true;
+}
+
+bool ScenarioRunner::WaitForLog(const ScenarioCommand& command, float seconds, const std::string& text) {
+  double gameStart = Time::unscaledTime();
+  double wallStart = wallClock_.now();
+  while (!Log::Contains(text)) {
+    if (wallClock_.now() - wallStart >= seconds || engine_.quitRequested()) {
+      std::ostringstream waited;
+      waited << seconds;
+      return Fail(command, "no logged line contains \"" + text + "\" after " + waited.str() + " s of real time");
+    }
+    RunFramePaced(wallStart, gameStart);
+  }
   return true;
 }
 
@@ -236,6 +263,7 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c) {
     return true;
   }
   if (verb == "wait-real") return WaitReal(*ParseFloat(c.first));
+  if (verb == "wait-log") return WaitForLog(c, *ParseFloat(c.first), c.rest);
   if (verb == "frames") {
     engine_.Step(static_cast<int>(*ParseCount(c.first)), frameSeconds_);
     return true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/scenario/WallClock.h"
+
 namespace tf {
 
 class Engine;
@@ -37,6 +39,9 @@ class ScenarioRunner {
   // `report` receives failures; frames are `frameSeconds` long.
   ScenarioRunner(Engine& engine, std::ostream& report, float frameSeconds = 1.0f / 60.0f);
 
+  // The clock the real-time waits keep pace with (the machine's steady clock unless replaced).
+  void SetWallClock(WallClock clock) { wallClock_ = std::move(clock); }
+
   // Runs the commands in order; returns kPassed or kFailed.
   int Run(const std::vector<ScenarioCommand>& commands, const std::string& scriptName);
 
@@ -52,11 +57,14 @@ class ScenarioRunner {
   bool Fail(const ScenarioCommand& command, const std::string& message);
   Object* ResolveActive(const ScenarioCommand& command, const std::string& path);
   bool WaitReal(float seconds);
+  bool WaitForLog(const ScenarioCommand& command, float seconds, const std::string& text);
+  void RunFramePaced(double wallStart, double gameStart);
 
   Engine& engine_;
   std::ostream& report_;
   float frameSeconds_;
   std::string scriptName_;
+  WallClock wallClock_ = WallClock::Steady();
 };
 
 }  // namespace tf

@@ -133,13 +133,13 @@ void VehicleAiDriver::ObstacleRays() {
 
 // ----- inputs ---------------------------------------------------------------------------------
 
+float VehicleAiDriver::DestinationSteer(Vector3 localDesired) { return std::clamp(1.5f * localDesired.x, -1.0f, 1.0f); }
+
 void VehicleAiDriver::FeedInputs() {
   NavMeshAgent* nav = agent_.get();
   Vector3 desired = nav ? nav->desiredVelocity() : Vector3::zero();
   Vector3 local = transform().InverseTransformDirection(desired);
-  destinationSteer = std::clamp(1.5f * local.x, -1.0f, 1.0f);
-  // A way on that lies behind turns the hull at full lock: dead astern has no sideways part to steer by.
-  if (local.z < 0) destinationSteer = local.x < 0 ? -1.0f : 1.0f;
+  destinationSteer = DestinationSteer(local);
 
   float steer = 0;
   if (!reversing()) {

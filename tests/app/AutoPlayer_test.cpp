@@ -2,8 +2,10 @@
 // tank, keeps its rockets for enemies a rocket can destroy, and gives the tank back when it stops.
 #include "app/AutoPlayer.h"
 
+#include "game/battle/AiLauncher.h"
 #include "game/battle/AiShield.h"
 #include "game/battle/BattleFixture.h"
+#include "game/battle/EnemyDriver.h"
 
 namespace tf {
 namespace {
@@ -72,6 +74,36 @@ TEST_F(AutoPlayerTest, GivesTheTankBackWhenPausedOrTurnedOff) {
   AutoPlayer::Install(engine());
   AutoPlayer::Install(engine());
   EXPECT_EQ(engine().FindObjectsOfType<AutoPlayer>(true).size(), 1u);
+}
+
+TEST_F(AutoPlayerTest, RaisesTheShieldOnlyWhenAnArmedEnemyIsClose) {
+  StartLevel(2);
+  for (const Ref<Object>& car : LevelManager::instance->AiCars) {
+    car->GetComponent<EnemyDriver>()->SetEnabled(false);
+    car->GetComponent<AiLauncher>()->CancelInvoke(&AiLauncher::AssignBullet);
+    car->GetComponent<AiLauncher>()->bullet = 0;
+  }
+  AutoPlayer::Install(engine());
+  Transform& hull = match().playerCar->transform();
+  AiController& enemy = Enemy(1);
+  enemy.transform().SetPosition(hull.position() + hull.forward() * 12);
+  Frames(5);
+  EXPECT_FALSE(player().gotShield) << "an enemy without a rocket is no threat";
+  enemy.GetComponent<AiLauncher>()->bullet = 1;
+  Frames(5);
+  EXPECT_TRUE(player().gotShield);
+}
+
+TEST_F(AutoPlayerTest, BacksOffAfterEveryRamSoThatTheNextOneCounts) {
+  StartLevel(2);
+  gun().currentAmmo = 0;  // nothing left but ramming
+  AutoPlayer::Install(engine());
+  Frames(5);
+  player().isHit = true;  // a ram has just been taken
+  Frames(2);
+  EXPECT_LT(tank().throttleInput(), 0);
+  Advance(AutoPlayer::kRamBackOff + 0.1f);
+  EXPECT_GE(tank().throttleInput(), 0);
 }
 
 }  // namespace

@@ -39,6 +39,27 @@ TEST(CommandLineTest, AutoplayIsAFlagThatGoesWithAnyRun) {
   EXPECT_NE(std::string(CommandLine::Usage()).find("--autoplay"), std::string::npos);
 }
 
+TEST(CommandLineTest, TheCampaignLimitsTakeWholeNumbersAndTurnTheBotOn) {
+  CommandLine cl = ParseArgs({"--headless", "--autoplay-levels", "20", "--autoplay-tries", "5"});
+  EXPECT_TRUE(cl.error.empty()) << cl.error;
+  EXPECT_TRUE(cl.autoplay);
+  EXPECT_EQ(cl.autoplayLevels, 20);
+  EXPECT_EQ(cl.autoplayTries, 5);
+  EXPECT_EQ(ParseArgs({"--autoplay"}).autoplayTries, 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--autoplay-tries"}, "--autoplay-tries needs a whole number"},
+      {{"--autoplay-tries", "0"}, "--autoplay-tries takes a whole number from 1, not \"0\""},
+      {{"--autoplay-levels", "2.5"}, "--autoplay-levels takes a level number from 1 to 20, not \"2.5\""},
+      {{"--autoplay-levels", "21"}, "--autoplay-levels takes a level number from 1 to 20, not \"21\""},
+      {{"--autoplay-levels", "-3"}, "--autoplay-levels takes a level number from 1 to 20, not \"-3\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseArgs(c.args).error, c.error);
+}
+
 TEST(CommandLineTest, SetIsRepeatableAndKeepsTheOrderGivenAndTheOperatorFlagsTakeTheirValues) {
   CommandLine cl = ParseArgs({"--set", "services.DocumentServerUrl=http://127.0.0.1:8080", "--dev", "--set",
                               "ads.RateCoins = 5", "--services-log", "/tmp/services.jsonl"});

@@ -234,13 +234,33 @@ TEST(ConfigServeTest, ServesTheSamplesAtTheGamesDocumentPathsAndLogsEachRequest)
       EXPECT_EQ(result->get_header_value("Content-Type"), c.type);
     }
   }
-  EXPECT_EQ(client.Get("/ads2018/allcomman.xml")->body, ReadSample("allcomman.xml"));
+  // On a port of its own, the sample's pictures are named where this server answers.
+  std::string served = client.Get("/ads2018/allcomman.xml")->body;
+  EXPECT_EQ(served, ConfigServer::PointedAt(ReadSample("allcomman.xml"), *port));
+  EXPECT_NE(served.find("http://127.0.0.1:" + std::to_string(*port) + "/more-games-2.png"), std::string::npos);
   server.Stop();
   serving.join();
   std::lock_guard lock(mutex);
   ASSERT_EQ(lines.size(), std::size(cases) + 1);
   EXPECT_EQ(lines[0].rfind("GET /ads2018/allcomman.xml 200 allcomman.xml", 0), 0u) << lines[0];
   EXPECT_EQ(lines[3], "GET /quellarid/categoryxmls/Racing.xml 404 not found");
+}
+
+TEST(ConfigServeTest, DocumentsServedOnAnotherPortNameTheirPicturesThere) {
+  struct Case {
+    const char* document;
+    int port;
+    const char* served;
+  };
+  const Case cases[] = {
+      {"<a mimg=\"http://127.0.0.1:8080/menu-ad.png\" x=\"http://127.0.0.1:8080/b.png\"/>", 9123,
+       "<a mimg=\"http://127.0.0.1:9123/menu-ad.png\" x=\"http://127.0.0.1:9123/b.png\"/>"},
+      {"<a mimg=\"http://127.0.0.1:8080/menu-ad.png\"/>", 8080, "<a mimg=\"http://127.0.0.1:8080/menu-ad.png\"/>"},
+      // Other hosts and ports are the operator's own addresses and stay as written.
+      {"<a m=\"https://cdn.example/p.png\" n=\"http://127.0.0.1:80801/p.png\"/>", 9123,
+       "<a m=\"https://cdn.example/p.png\" n=\"http://127.0.0.1:80801/p.png\"/>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConfigServer::PointedAt(c.document, c.port), c.served) << c.document;
 }
 
 TEST(ConfigServeTest, ARequestPathNeverReachesOutsideTheFolder) {

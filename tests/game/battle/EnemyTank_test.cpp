@@ -340,20 +340,27 @@ TEST_F(EnemyDriverTest, EachRayArmsRammingOnlyForItsPlayerTag) {
   }
 }
 
-TEST_F(EnemyDriverTest, ThePlayerTankArmsTheSideRayOnItselfAndTheFiringRayButNotTheLeftOnes) {
+TEST_F(EnemyDriverTest, EveryRaySeesThePlayerTankByTheTagOfThePartItMeets) {
+  // Broadside the rays meet a track ("Player"); nose on they meet the hull ("PlayerCar").
   struct Case {
     float angle;
     float distance;
+    bool broadside;
     bool arms;
   };
-  const Case cases[] = {{90, 3.6f, true}, {25, 12, true}, {-25, 12, false}, {-90, 3.6f, false}};
+  const Case cases[] = {
+      {25, 12, true, true},    {-25, 12, true, true},   {7, 12, true, true},     {-7, 12, true, true},
+      {-90, 3.8f, true, true}, {90, 3.8f, true, false}, {90, 3.6f, false, true}, {25, 12, false, true},
+      {-25, 12, false, false}, {-7, 12, false, false},
+  };
   for (const Case& c : cases) {
-    match().playerCar->transform().SetPosition(Quaternion::Euler(0, c.angle, 0) * Vector3{0, 0, c.distance} +
-                                               Vector3{0, 0.6f, 0});
+    Transform& tank = match().playerCar->transform();
+    tank.SetPosition(Quaternion::Euler(0, c.angle, 0) * Vector3{0, 0, c.distance} + Vector3{0, 0.6f, 0});
+    tank.SetRotation(Quaternion::Euler(0, c.angle + (c.broadside ? 90.0f : 180.0f), 0));
     Physics::SyncTransforms();
     player().canDamageThis = false;
     driver().ObstacleRays();
-    EXPECT_EQ(player().canDamageThis, c.arms) << c.angle << " degrees";
+    EXPECT_EQ(player().canDamageThis, c.arms) << c.angle << " degrees, broadside " << c.broadside;
     Park();
   }
 }
@@ -404,6 +411,36 @@ TEST_F(EnemyDriverTest, LeftAloneTheEnemiesCloseInOnThePlayer) {
   Vector3 now = Enemy(1).transform().position();
   Vector3 player = match().playerCar->transform().position();
   EXPECT_LT(Vector3::Distance(now, player), Vector3::Distance(start, player) - 3);
+}
+
+class IdlePlayerTest : public BattleFixture {};
+
+TEST_F(IdlePlayerTest, AnIdlePlayerInLevelOneIsHuntedDownAndLosesTheLevel) {
+  // The tank stands still where the level's two enemies will see it: within their 20-unit chase.
+  StartLevel(1);
+  Transform& tank = match().playerCar->transform();
+  tank.SetPosition({0, tank.position().y, 10});
+  tank.SetRotation(Quaternion::identity());
+  const Vector3 enemies[] = {{-8, kEnemyRideHeight, 24}, {10, kEnemyRideHeight, 22}};
+  for (int n = 1; n <= 2; ++n) {
+    Enemy(n).transform().SetPosition(enemies[n - 1]);
+    Enemy(n).transform().SetRotation(Quaternion::Euler(0, 180, 0));
+  }
+  Physics::SyncTransforms();
+  bool destroyed = false;
+  float destroyedAt = 0;
+  for (int second = 0; second < 80 && !match().levelEnded(); ++second) {
+    Advance(1);
+    if (!destroyed && player().playerHealth <= 0) {
+      destroyed = true;
+      destroyedAt = static_cast<float>(second + 1);
+    }
+  }
+  ASSERT_TRUE(destroyed) << "the idle tank still has " << player().playerHealth << " health at the end of the level";
+  EXPECT_LT(destroyedAt, 80);
+  Frames(400);  // the continue offer, left alone, runs out
+  EXPECT_TRUE(match().isLevelFailed);
+  EXPECT_FALSE(match().isLevelComplete);
 }
 
 // ----- the stand-alone health bar --------------------------------------------------------------

@@ -64,15 +64,19 @@ TEST_F(LevelClockTest, PauseHoldsTheClockAndTheBigCountdown) {
   EXPECT_EQ(clock().text, "0:06");
 }
 
-TEST_F(LevelClockTest, CompletingInTheLastSecondsLeavesTheTimeUpNothingToChange) {
+TEST_F(LevelClockTest, CompletingInTheLastSecondsStopsTheClockUnderTheResultPage) {
   StartLevel(15);
   LevelManager::instance->enemyBlastTarget = 1;
   Advance(55.0f);
   match().AiBlastStats();
   Advance(2.0f);
   ASSERT_TRUE(match().isLevelComplete);
-  Advance(5.0f);
-  EXPECT_TRUE(Log::Contains("Time Up"));
+  Text& clock = *engine().FindObject("Timer", true)->GetComponent<Text>();
+  std::string stopped = clock.text;
+  Advance(8.0f);
+  EXPECT_EQ(clock.text, stopped);
+  EXPECT_FALSE(Log::Contains("Time Up"));
+  EXPECT_FALSE(match().countDownTxt->gameObject().activeInHierarchy());
   EXPECT_FALSE(match().isLevelFailed);
   EXPECT_FALSE(Active("LevelFailedPage"));
 }

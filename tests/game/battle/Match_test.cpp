@@ -2,6 +2,9 @@
 // the continue offer, pause, the re-ranking and the themes.
 #include <set>
 
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace tf::testing {
@@ -245,14 +248,15 @@ TEST_F(MatchTest, CaptureFlagLevelsShowTheirSlotsAndNeedTheFlagsToComplete) {
   match().AiBlastStats();
   Advance(1.6f);
   EXPECT_TRUE(match().isLevelComplete);
-  // A slot beyond the wanted ones keeps what the scene gave it.
-  hud().captureFlagsObjects[2]->SetActive(true);
+  // A slot beyond the wanted ones keeps what the scene gave it (the HUD itself is gone behind the page).
+  auto& slots = hud().captureFlagsObjects;
+  slots[2]->SetActive(true);
   match().CheckCaptureFlagMode();
-  EXPECT_TRUE(Active("FlagSlot3"));
+  EXPECT_TRUE(slots[2]->activeSelf());
   LevelManager::instance->captureFlagTargets = 0;
   match().CheckCaptureFlagMode();
-  EXPECT_FALSE(Active("FlagSlot1"));
-  EXPECT_FALSE(Active("FlagSlot3"));
+  EXPECT_FALSE(slots[0]->activeSelf());
+  EXPECT_FALSE(slots[2]->activeSelf());
 }
 
 TEST_F(MatchTest, OutOfRocketsNoticeFollowsTheStock) {
@@ -282,6 +286,113 @@ TEST_F(MatchTest, RetryAndHomeGoThroughTheLoadingScene) {
   EXPECT_EQ(Loading::nextlevel, "Menu");
   Frames(1);
   EXPECT_EQ(engine().activeScene().name, "Loading");
+}
+
+// ----- pause, help and result pages hold the battle ---------------------------------------------
+
+TEST_F(MatchTest, AHelpPageKeepsTheClockStoppedWhateverThePausePageDoes) {
+  StartLevel(1);
+  match().ShowHelp();
+  Text& clock = *engine().FindObject("Timer", true)->GetComponent<Text>();
+  std::string shown = clock.text;
+  match().PauseGame();
+  match().ResumeGame();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+  Frames(6000);  // far longer than the level's 80 seconds
+  EXPECT_EQ(clock.text, shown);
+  EXPECT_FALSE(match().isLevelFailed);
+  match().CloseControlHelp();
+  match().PauseGame();
+  match().ResumeGame();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0);  // the second help page is still up
+  match().CloseAllHelps();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(MatchTest, EveryWayOutOfThePausePageGivesBackThePlayersSavedVolume) {
+  struct Case {
+    const char* way;
+    void (GameManager::*leave)();
+  };
+  const Case cases[] = {
+      {"resume", &GameManager::ResumeGame}, {"retry", &GameManager::RetryGame}, {"home", &GameManager::HomeBtn}};
+  for (const Case& c : cases) {
+    StartLevel(2);
+    PlayerPrefs::SetFloat(GameData::soundKey, 0.4f);
+    match().PauseGame();
+    ASSERT_FLOAT_EQ(AudioListener::volume(), 0);
+    (match().*c.leave)();
+    Frames(1);  // past the scene change, for the ways that leave
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.4f) << c.way;
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1) << c.way;
+  }
+  // Never set, the volume is full.
+  StartLevel(2);
+  PlayerPrefs::DeleteKey(GameData::soundKey);
+  match().PauseGame();
+  match().ResumeGame();
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+}
+
+TEST_F(MatchTest, EscapeOpensAndClosesThePausePageButNotOverAHelpPage) {
+  StartLevel(1);
+  auto press = [this] {
+    InputFeed::KeyDown(KeyCode::Escape);
+    Frames(1);
+    InputFeed::KeyUp(KeyCode::Escape);
+    Frames(1);
+  };
+  match().ShowHelp();
+  press();
+  EXPECT_FALSE(Active("PausePage"));
+  match().CloseAllHelps();
+  press();
+  EXPECT_TRUE(Active("PausePage"));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+  press();
+  EXPECT_FALSE(Active("PausePage"));
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_TRUE(Active("Hud"));
+}
+
+TEST_F(MatchTest, OnceAResultPageIsUpNothingInTheBattleChangesWhatItReports) {
+  for (bool complete : {true, false}) {
+    StartLevel(2);
+    LevelManager::instance->enemyBlastTarget = 1;
+    if (complete) {
+      match().AiBlastStats();
+      Advance(1.6f);
+      ASSERT_TRUE(match().isLevelComplete);
+    } else {
+      match().CheckGameStatus();
+      ASSERT_TRUE(match().isLevelFailed);
+    }
+    const char* page = complete ? "complete" : "failed";
+    float health = player().playerHealth;
+    int xp = PlayerPrefs::GetInt("CareerXP");
+    int xpTexts = mrk_XPFeedManager::textCount();
+    // An enemy rocket, a ram, a shot, a kill and an empty gun, all behind the page.
+    player().BlastCar();
+    player().Damage(5);
+    gun().currentAmmo = 0;
+    Advance(3.0f);
+    Transform& tank = match().playerCar->transform();
+    Enemy(1).transform().SetPosition(tank.position() + tank.forward() * 12);
+    Physics::SyncTransforms();
+    gun().currentAmmo = 3;
+    gun().loadingTime = gun().ammunition.reloadTime;
+    gun().Fire();
+    match().AiBlastStats();
+    EXPECT_FLOAT_EQ(player().playerHealth, health) << page;
+    EXPECT_EQ(gun().currentAmmo, 3) << page;
+    EXPECT_EQ(PlayerPrefs::GetInt("CareerXP"), xp) << page;
+    EXPECT_EQ(mrk_XPFeedManager::textCount(), xpTexts) << page;
+    EXPECT_FALSE(player().GetComponent<TankController>()->canControl) << page;
+    for (const char* shown : {"Hud", "TotaledPopUp", "GameContinuePopUp", "KillPopUp", "AmmoOver", "RtcHud"}) {
+      EXPECT_FALSE(Active(shown)) << shown << " over the " << page << " page";
+    }
+    EXPECT_NE(match().isLevelComplete, match().isLevelFailed) << page;
+  }
 }
 
 }  // namespace

@@ -200,7 +200,6 @@ TEST_F(PlayerRocketTest, AWallGetsOneBurstAndOneSoundAnEnemyIsBlownUpWithTwo) {
     Object& other = c.enemy ? Enemy(1).gameObject() : wall;
     const int explosions = Count("Explosion");
     Hit(rocket, other);
-    Hit(rocket, other);  // the same contact again in the step: one burst only
     EXPECT_EQ(rocket.GetComponent<AudioSource>()->oneShotCount(), c.sounds);
     EXPECT_EQ(Count("Explosion"), explosions + 1);
     EXPECT_EQ(!Enemy(1).isAlive, c.enemy);
@@ -208,6 +207,21 @@ TEST_F(PlayerRocketTest, AWallGetsOneBurstAndOneSoundAnEnemyIsBlownUpWithTwo) {
     EXPECT_FALSE(body);
   }
   EXPECT_EQ(GameManager::killCount, 1);
+}
+
+TEST_F(PlayerRocketTest, TwoEnemiesMetInOneStepAreBothBlownUp) {
+  PlayerRocket& rocket = MakeRocket();
+  Ref<Object> body = &rocket.gameObject();
+  const int explosions = Count("Explosion");
+  Hit(rocket, Enemy(1).gameObject());
+  Hit(rocket, *Enemy(2).aiCollider);
+  EXPECT_FALSE(Enemy(1).isAlive);
+  EXPECT_FALSE(Enemy(2).isAlive);
+  EXPECT_EQ(GameManager::killCount, 2);
+  EXPECT_EQ(Count("Explosion"), explosions + 2);
+  EXPECT_EQ(rocket.GetComponent<AudioSource>()->oneShotCount(), 4);
+  Frames(1);
+  EXPECT_FALSE(body);
 }
 
 TEST_F(PlayerRocketTest, ThePlayersOwnTankIsIgnored) {

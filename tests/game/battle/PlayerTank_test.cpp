@@ -1,5 +1,8 @@
 // The player's tank: ramming damage and its cool-downs, destruction and revival, the shield's
 // timing, and the shot through the centre of the view that spends rockets.
+#include "content/scenes/BattleBuilders.h"
+#include "game/battle/BattleCamera.h"
+#include "game/battle/EnemyDriver.h"
 #include "game/progression/mrk_XP.h"
 #include "platform/input.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -210,6 +213,133 @@ TEST_F(PlayerTankTest, HoldingSpaceFiresOncePerReload) {
   Frames(1);
   EXPECT_TRUE(Log::Contains("Space button clickefd"));
   EXPECT_EQ(gun().currentAmmo, 7);
+}
+
+TEST_F(PlayerTankTest, TheGunsAwardKeepsItsBonusAfterTheLastEnemysWreckIsGone) {
+  Advance(1.1f);
+  ASSERT_TRUE(gun().xp);
+  gun().xp->xpAmount = 35;  // raised by a rank reward's bonus earlier in the battle
+  const auto& enemies = LevelManager::instance->AiCars;
+  AiController& last = *enemies.back()->GetComponent<AiController>();
+  last.BlastCar();
+  Advance(2.0f);  // the wreck is removed at 1.7 s
+  AiController& other = Enemy(1);
+  ASSERT_NE(&other, &last);
+  EnemyInSight(other, 20);
+  gun().currentAmmo = 3;
+  Loaded();
+  gun().Fire();
+  EXPECT_FALSE(other.isAlive);
+  EXPECT_EQ(mrk_XPFeedManager::lastText(), "35");
+}
+
+// ----- the aim through the centre of the view ------------------------------------------------
+
+class AimTest : public BattleFixture {
+ protected:
+  // The player in an open lane of level 4 facing north, the camera settled behind it, and every
+  // enemy held still; the first enemy stands `distance` ahead of the tank, the others far off.
+  void Lane(int car) {
+    StartLevel(4, car);
+    for (AiController* enemy : engine().FindObjectsOfType<AiController>()) {
+      enemy->GetComponent<EnemyDriver>()->SetEnabled(false);
+      enemy->transform().SetPosition({40, kEnemyRideHeight, 40});
+    }
+    Transform& tank = match().playerCar->transform();
+    tank.SetPosition({-40, tank.position().y, -45});
+    tank.SetRotation(Quaternion::identity());
+    Settle();
+  }
+  void Settle() {
+    auto& camera = *match().Cam->GetComponent<BattleCamera>();
+    camera.ResetView();
+    camera.LateUpdate();
+    Physics::SyncTransforms();
+  }
+  void EnemyAhead(AiController& enemy, float distance) {
+    Vector3 tank = match().playerCar->transform().position();
+    enemy.transform().SetPosition({tank.x, kEnemyRideHeight, tank.z + distance});
+    enemy.transform().SetRotation(Quaternion::Euler(0, 180, 0));
+    Physics::SyncTransforms();
+  }
+  const AiController* UnderCrosshair() {
+    RaycastHit hit;
+    if (!BattleTankGun::AimThroughScreenCentre(gun().rayCastDistance, hit)) return nullptr;
+    return hit.gameObject().CompareTag("AiCar") ? hit.gameObject().GetComponentInParent<AiController>() : nullptr;
+  }
+};
+
+TEST_F(AimTest, AnEnemyStraightAheadIsUnderTheCrosshairFromContactToSixtyUnitsForTheSmallestAndLargestTank) {
+  for (int car : {1, 15}) {
+    Lane(car);
+    for (float distance : {5.0f, 7.0f, 10.0f, 15.0f, 20.0f, 30.0f, 45.0f, 60.0f}) {
+      EnemyAhead(Enemy(1), distance);
+      EXPECT_EQ(UnderCrosshair(), &Enemy(1)) << "tank " << car << ", enemy " << distance << " units ahead";
+    }
+  }
+}
+
+TEST_F(AimTest, HoldingTheRightMouseButtonTheMouseTurnsTheViewAndTheShotOffTheHullsHeading) {
+  Lane(1);
+  Transform& tank = match().playerCar->transform();
+  Vector3 at = tank.position();
+  // An enemy 20 units away, 30 degrees right of the hull's heading.
+  Enemy(1).transform().SetPosition(Vector3{at.x, kEnemyRideHeight, at.z} +
+                                   Quaternion::Euler(0, 30, 0) * Vector3{0, 0, 20});
+  Physics::SyncTransforms();
+  auto& camera = *match().Cam->GetComponent<BattleCamera>();
+  auto moveMouse = [&](float units, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      InputFeed::SetAxis(InputAxes::kMouseX, units);
+      Frames(1);
+    }
+    InputFeed::SetAxis(InputAxes::kMouseX, 0);
+  };
+  moveMouse(1, 10);  // without the button the mouse only points
+  EXPECT_FLOAT_EQ(camera.aimYaw, 0);
+  EXPECT_NE(UnderCrosshair(), &Enemy(1));
+  InputFeed::KeyDown(KeyCode::Mouse1);
+  moveMouse(1, 10);  // ten frames of ten pixels each
+  InputFeed::KeyUp(KeyCode::Mouse1);
+  EXPECT_NEAR(camera.aimYaw, 30, 1e-3f);
+  Frames(120);  // the camera swings round behind the new view, and keeps it
+  EXPECT_NEAR(camera.aimYaw, 30, 1e-3f);
+  EXPECT_EQ(UnderCrosshair(), &Enemy(1));
+  gun().loadingTime = gun().ammunition.reloadTime;
+  gun().Fire();
+  EXPECT_FALSE(Enemy(1).isAlive);
+}
+
+TEST_F(AimTest, WithTheTanksBackToAWallTheCameraBehindTheWallStillShootsAhead) {
+  Lane(1);
+  Transform& tank = match().playerCar->transform();
+  tank.SetPosition({-40, tank.position().y, -57});  // the camera stands outside the south wall
+  Settle();
+  EnemyAhead(Enemy(1), 20);
+  EXPECT_EQ(UnderCrosshair(), &Enemy(1));
+}
+
+TEST_F(AimTest, AShotAtAnEnemyInContactDestroysItAndFlashesTheHitMarker) {
+  Lane(1);
+  EnemyAhead(Enemy(1), 5);
+  ASSERT_FALSE(Active("HitMarker"));
+  EXPECT_TRUE(Active("Crosshair"));
+  gun().loadingTime = gun().ammunition.reloadTime;
+  gun().Fire();
+  EXPECT_FALSE(Enemy(1).isAlive);
+  EXPECT_TRUE(Active("HitMarker"));
+  Advance(Hud::kHitMarkerTime + 0.05f);
+  EXPECT_FALSE(Active("HitMarker"));
+}
+
+TEST_F(AimTest, AShotThatMissesBurstsWhereItStruckWithoutTheHitMarker) {
+  Lane(1);
+  gun().loadingTime = gun().ammunition.reloadTime;
+  gun().Fire();  // nothing ahead but the ground, some way down the lane
+  Object* burst = engine().FindObject("Explosion");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_GT(burst->transform().position().z, match().playerCar->transform().position().z + 30);
+  EXPECT_FALSE(Active("HitMarker"));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -38,6 +40,8 @@ TEST(ScenarioParseTest, BadLinesNameTheLine) {
       {"autoplay on now\n", "\"autoplay\" takes on or off"},
       {"autoplay\n", "\"autoplay\" is missing its arguments"},
       {"# fine\n\nexpect-pref\n", "line 3: \"expect-pref\" is missing its arguments"},
+      {"wait-log soon menu ad\n", "\"wait-log\" takes a number of seconds, then the text to wait for"},
+      {"wait-log 5\n", "\"wait-log\" is missing its arguments"},
   };
   for (const BadLine& c : cases) {
     ScenarioParse parse = ScenarioRunner::Parse(c.script, "s");
@@ -81,10 +85,23 @@ class ScenarioRunTest : public testing::EngineFixture {
     ScenarioParse parse = ScenarioRunner::Parse(script, "t");
     EXPECT_TRUE(parse.ok()) << parse.error;
     report.str("");
-    return ScenarioRunner(engine(), report).Run(parse.commands, "t");
+    ScenarioRunner runner(engine(), report);
+    runner.SetWallClock(WallClock{[this] { return wallNow; }, [this](double until) { SleepUntil(until); }});
+    return runner.Run(parse.commands, "t");
+  }
+
+  // The machine's clock, moved only by the runner's waits; outside work finishes at its moment.
+  void SleepUntil(double until) {
+    wallNow = std::max(wallNow, until);
+    if (outsideWorkDoneAt && wallNow >= *outsideWorkDoneAt) {
+      Log::Info("document read");
+      outsideWorkDoneAt.reset();
+    }
   }
 
   std::ostringstream report;
+  double wallNow = 100;
+  std::optional<double> outsideWorkDoneAt;
 };
 
 TEST_F(ScenarioRunTest, DrivesWidgetsAndChecksTheStore) {
@@ -131,6 +148,43 @@ TEST_F(ScenarioRunTest, WaitsCountGameTimeAndRealTimeApart) {
   EXPECT_EQ(Run("wait 2\nnetwork off\n"), ScenarioRunner::kPassed);
   EXPECT_NEAR(Time::time(), 2.0f, 0.02f);
   EXPECT_EQ(Device::internetReachability(), NetworkReachability::NotReachable);
+}
+
+TEST_F(ScenarioRunTest, RealTimeWaitsKeepTheGameFromOutrunningTheWallClock) {
+  // The frames are the ones a plain wait would run; the wall clock has to have caught up with them.
+  EXPECT_EQ(Run("wait-real 1.5\n"), ScenarioRunner::kPassed);
+  EXPECT_NEAR(Time::unscaledTime(), 1.5f, 0.02f);
+  EXPECT_NEAR(wallNow, 101.5, 0.02);
+}
+
+TEST_F(ScenarioRunTest, WaitLogRunsFramesUntilOutsideWorkIsLogged) {
+  struct Case {
+    const char* script;
+    std::optional<double> doneAfter;  // real seconds until the outside work logs its line
+    int status;
+    float gameSeconds;    // how far the game's clock moved, about
+    const char* message;  // fragment of the report, when the step fails
+  };
+  const Case cases[] = {
+      {"wait-log 5 document read\n", 0.5, ScenarioRunner::kPassed, 0.5f, ""},
+      {"wait-log 0.25 document read\n", 0.5, ScenarioRunner::kFailed, 0.25f,
+       "line 1: wait-log failed: no logged line contains \"document read\" after 0.25 s of real time"},
+      {"wait-log 1 nobody logs this\n", std::nullopt, ScenarioRunner::kFailed, 1.0f, "after 1 s of real time"},
+  };
+  for (const Case& c : cases) {
+    Log::Clear();
+    if (c.doneAfter) outsideWorkDoneAt = wallNow + *c.doneAfter;
+    float gameStart = Time::unscaledTime();
+    EXPECT_EQ(Run(c.script), c.status) << c.script << report.str();
+    EXPECT_NEAR(Time::unscaledTime() - gameStart, c.gameSeconds, 0.05f) << c.script;
+    EXPECT_NE(report.str().find(c.message), std::string::npos) << c.script << " reported: " << report.str();
+    outsideWorkDoneAt.reset();
+  }
+  // A line logged before the wait ends it at once, without a frame.
+  float before = Time::unscaledTime();
+  Log::Info("document read");
+  EXPECT_EQ(Run("wait-log 5 document read\n"), ScenarioRunner::kPassed);
+  EXPECT_FLOAT_EQ(Time::unscaledTime(), before);
 }
 
 TEST_F(ScenarioRunTest, AutoplayTurnsTheSwitchTheBinaryInstalls) {

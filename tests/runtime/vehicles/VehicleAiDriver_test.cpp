@@ -33,7 +33,8 @@ TEST_F(VehicleAiDriverTest, DefaultsAreTheGameSettings) {
 }
 
 TEST_F(VehicleAiDriverTest, InChaseModeItClosesOnATargetWithinTwentyUnits) {
-  // A target dead astern has no sideways part at all: the driver must still turn round for it.
+  // A target dead astern gives the steering formula no sideways part at first; the driver must
+  // still turn round for it.
   struct Case {
     const char* where;
     Vector3 target;
@@ -56,6 +57,22 @@ TEST_F(VehicleAiDriverTest, InChaseModeItClosesOnATargetWithinTwentyUnits) {
     Destroy(tank);
     Destroy(target);
     Advance(0.1f);
+  }
+}
+
+TEST(VehicleAiDriverSteer, SteersByOneAndAHalfTimesTheSidewaysPartAlsoForAWayBehind) {
+  struct Case {
+    Vector3 local;  // desired velocity in the vehicle's frame
+    float steer;
+  };
+  const Case cases[] = {
+      {{0, 0, 4}, 0},        {{0.4f, 0, 4}, 0.6f},    {{-0.4f, 0, 4}, -0.6f},   {{3, 0, 3}, 1},
+      {{-3, 0, 0}, -1},      {{0.5f, 0, -2}, 0.75f},  {{-0.3f, 0, -1}, -0.45f}, {{0, 0, -4}, 0},
+      {{0.2f, 0, -4}, 0.3f}, {{-0.2f, 0, -4}, -0.3f}, {{0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(VehicleAiDriver::DestinationSteer(c.local), c.steer, 1e-5f)
+        << "desired " << c.local.x << ", " << c.local.z;
   }
 }
 

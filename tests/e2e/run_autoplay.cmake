@@ -1,0 +1,42 @@
+# Runs the headless game with the autoplay bot on a fresh data directory and checks its log.
+# MODE campaign: levels 1 to 20 in order; the bot itself stops the run, failed, when a level is lost
+#   five times in a row or a result page's pay-out is missing from the store; every level must be won.
+# MODE hour: an hour of game time from the first launch; the bot must reach level 15 or further and
+#   the log must end with its summary.
+# Both run on a fixed seed, so that a failure plays out the same again (the log names the seed).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+if(MODE STREQUAL "campaign")
+  set(args --autoplay-levels 20 --autoplay-tries 5 --seconds 20000 --seed 1)
+else()
+  set(args --autoplay --seconds 3600 --seed 1)
+endif()
+execute_process(COMMAND ${BIN} --headless --data-dir ${WORK}/data ${args}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${out}" "===== autoplay summary" at)
+if(at LESS 0)
+  message(FATAL_ERROR "no autoplay summary at the end of the log (exit ${status})\n${err}")
+endif()
+string(SUBSTRING "${out}" ${at} -1 summary)
+if(NOT status EQUAL 0)
+  string(REGEX MATCHALL "\\[error\\] autoplay[^\n]*" why "${out}")
+  message(FATAL_ERROR "the autoplay run exited ${status}: ${why}\n${summary}")
+endif()
+if(summary MATCHES "store checks: [0-9]+ held what the result page paid, ([0-9]+) did not" AND NOT CMAKE_MATCH_1 EQUAL 0)
+  message(FATAL_ERROR "result pages paid what the store does not hold\n${summary}")
+endif()
+if(MODE STREQUAL "campaign")
+  foreach(level RANGE 1 20)
+    if(NOT out MATCHES "autoplay: level ${level} won")
+      message(FATAL_ERROR "level ${level} was never won\n${summary}")
+    endif()
+  endforeach()
+  if(NOT out MATCHES "autoplay stops: level 20 won")
+    message(FATAL_ERROR "the campaign did not end with level 20 won\n${summary}")
+  endif()
+else()
+  if(NOT summary MATCHES "highest ([0-9]+)" OR CMAKE_MATCH_1 LESS 15)
+    message(FATAL_ERROR "an hour of autoplay did not reach level 15\n${summary}")
+  endif()
+endif()
+message(STATUS "${summary}")
