@@ -50,6 +50,7 @@ Object& BuildShieldCrate(Engine& engine, Vector3 position, Transform* parent) {
   Object& crate = Crate("ShieldCrate", CollectableObject::objectType::shield, parent);
   crate.transform().SetPosition({position.x, kCrateSide / 2 + 0.02f, position.z});
   crate.GetComponent<Rigidbody>()->isKinematic = true;  // it stands where the level puts it
+  crate.GetComponent<BoxCollider>()->isTrigger = true;  // tanks drive over it, never wedge on it
   const float s = kCrateSide;
   Look(PrimitiveType::Box, "Box", &crate.transform(), {s, s, s}, {0.25f, 0.5f, 0.85f, 1});
   engine.EndConstruction();
