@@ -205,7 +205,10 @@ void AutoPlayer::RaiseShieldWhenThreatened(const TankController& tank) {
   }
   bool ramming = plan_.errand == Errand::Ram && player->maximumHelath > 0 &&
                  player->playerHealth < player->maximumHelath * kRamShieldHealth;
-  if ((threatened || ramming) && GameManager::instance != nullptr) GameManager::instance->Shield();
+  if ((threatened || ramming) && GameManager::instance != nullptr) {
+    GameManager::instance->Shield();
+    ++shieldsRaised;
+  }
 }
 
 bool AutoPlayer::PlanStands() const {

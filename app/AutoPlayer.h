@@ -61,9 +61,11 @@ class AutoPlayer : public Component {
   static void Uninstall(Engine& engine);
   static AutoPlayer* Find(Engine& engine);
 
-  // Seconds of battle it has driven, and the shots it fired (for logs and the benchmark).
+  // Seconds of battle it has driven, the shots it fired and the shields it raised (for logs, the
+  // benchmark and recordings).
   float drivenSeconds = 0;
   int shotsFired = 0;
+  int shieldsRaised = 0;
 
   void Update() override;
   void OnDisable() override;
