@@ -143,9 +143,19 @@ int Main(int argc, char** argv) {
   {
     Engine engine;
     std::filesystem::path dataDir = ResolveDataDirectory(cl.dataDir);
-    engine.SetPrefs(SqlitePrefsStore::Open(dataDir, [](const std::string& line) {
-      Log::Write(line.find("warning:") != std::string::npos ? LogLevel::Warning : LogLevel::Error, line);
-    }));
+    SqlitePrefsStore::Status prefsStatus = SqlitePrefsStore::Status::Saving;
+    engine.SetPrefs(SqlitePrefsStore::Open(
+        dataDir,
+        [](const std::string& line) {
+          Log::Write(line.find("warning:") != std::string::npos ? LogLevel::Warning : LogLevel::Error, line);
+        },
+        &prefsStatus));
+    if (prefsStatus == SqlitePrefsStore::Status::AlreadyRunning) {
+      // Two games on one store would each overwrite the other's coins.
+      std::cerr << "treadfire: the game is already running on the data directory " << dataDir.string()
+                << "; close it first, or pass another --data-dir\n";
+      return 3;
+    }
     Log::Info("data directory " + dataDir.string());
     Resources::SetRoot(*content.found);
     Log::Info("content directory " + content.found->string());

@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -50,26 +52,46 @@ size_t AppendBody(char* bytes, size_t size, size_t count, void* user) {
   return length;
 }
 
-void ConfigureTransfer(Transfer& transfer, const std::string& url) {
+bool IsHttps(const std::string& url) {
+  static constexpr std::string_view kScheme = "https:";
+  if (url.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  }
+  return true;
+}
+
+// Sets every option of one transfer; empty when all took, else the option that did not and why
+// (a transfer without its limits or its checks must not run).
+std::string ConfigureTransfer(Transfer& transfer, const std::string& url, const std::string& caFile) {
   CURL* easy = transfer.easy;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-  // Addresses come from downloaded documents too: only web addresses are fetched, never files.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "treadfire");
+  std::string error;
+  auto set = [&](CURLoption option, const char* name, auto value) {
+    if (!error.empty()) return;
+    CURLcode code = curl_easy_setopt(easy, option, value);
+    if (code != CURLE_OK) error = std::string("cannot set ") + name + " (" + curl_easy_strerror(code) + ")";
+  };
+  set(CURLOPT_URL, "the address", url.c_str());
+  set(CURLOPT_PRIVATE, "CURLOPT_PRIVATE", static_cast<void*>(&transfer));
+  set(CURLOPT_WRITEFUNCTION, "CURLOPT_WRITEFUNCTION", AppendBody);
+  set(CURLOPT_WRITEDATA, "CURLOPT_WRITEDATA", static_cast<void*>(&transfer));
+  set(CURLOPT_ERRORBUFFER, "CURLOPT_ERRORBUFFER", static_cast<char*>(transfer.errorText));
+  // Addresses come from downloaded documents too: only web addresses are fetched, never files,
+  // and what was asked for over https is never followed to plain http.
+  set(CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "CURLOPT_REDIR_PROTOCOLS_STR", IsHttps(url) ? "https" : "http,https");
+  set(CURLOPT_FOLLOWLOCATION, "CURLOPT_FOLLOWLOCATION", 1L);
+  set(CURLOPT_MAXREDIRS, "CURLOPT_MAXREDIRS", kMaxRedirects);
+  set(CURLOPT_SSL_VERIFYPEER, "CURLOPT_SSL_VERIFYPEER", 1L);
+  set(CURLOPT_SSL_VERIFYHOST, "CURLOPT_SSL_VERIFYHOST", 2L);
+  if (!caFile.empty()) set(CURLOPT_CAINFO, "CURLOPT_CAINFO", caFile.c_str());
+  set(CURLOPT_CONNECTTIMEOUT, "CURLOPT_CONNECTTIMEOUT", kConnectTimeoutSeconds);
+  set(CURLOPT_TIMEOUT, "CURLOPT_TIMEOUT", kTransferTimeoutSeconds);
+  set(CURLOPT_MAXFILESIZE_LARGE, "CURLOPT_MAXFILESIZE_LARGE", static_cast<curl_off_t>(Http::kMaxBodyBytes));
+  set(CURLOPT_NOSIGNAL, "CURLOPT_NOSIGNAL", 1L);
+  set(CURLOPT_ACCEPT_ENCODING, "CURLOPT_ACCEPT_ENCODING", "");
+  set(CURLOPT_USERAGENT, "CURLOPT_USERAGENT", "treadfire");
+  return error;
 }
 
 Finished Conclude(Transfer& transfer, CURLcode code) {
@@ -92,6 +114,7 @@ Finished Conclude(Transfer& transfer, CURLcode code) {
 
 struct CurlHttpDownloader::Worker {
   CURLM* multi = nullptr;
+  std::string caFile;
   std::thread thread;
 
   std::mutex mutex;  // guards the fields below up to `stopping`
@@ -138,8 +161,16 @@ struct CurlHttpDownloader::Worker {
         Publish(Finished{job.id, "the transfer could not be created", 0, {}});
         continue;
       }
-      ConfigureTransfer(*transfer, job.url);
-      curl_multi_add_handle(multi, transfer->easy);
+      std::string error = ConfigureTransfer(*transfer, job.url, caFile);
+      if (error.empty()) {
+        CURLMcode added = curl_multi_add_handle(multi, transfer->easy);
+        if (added != CURLM_OK) error = std::string("cannot start the transfer (") + curl_multi_strerror(added) + ")";
+      }
+      if (!error.empty()) {
+        curl_easy_cleanup(transfer->easy);
+        Publish(Finished{job.id, error, 0, {}});
+        continue;
+      }
       transfers.emplace(job.id, std::move(transfer));
     }
     return true;
@@ -169,7 +200,8 @@ struct CurlHttpDownloader::Worker {
   }
 };
 
-CurlHttpDownloader::CurlHttpDownloader() : worker_(std::make_unique<Worker>()) {
+CurlHttpDownloader::CurlHttpDownloader(std::filesystem::path caFile) : worker_(std::make_unique<Worker>()) {
+  worker_->caFile = caFile.string();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   worker_->multi = curl_multi_init();
   worker_->thread = std::thread([worker = worker_.get()] { worker->Run(); });

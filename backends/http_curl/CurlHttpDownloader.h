@@ -3,6 +3,7 @@
 // results wait in a queue until the next frame's input step hands them to the game thread.
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "platform/http.h"
@@ -11,7 +12,8 @@ namespace tf {
 
 class CurlHttpDownloader : public HttpDownloader {
  public:
-  CurlHttpDownloader();
+  // `caFile`: certificates to trust instead of the system's (a private server's, or a test's).
+  explicit CurlHttpDownloader(std::filesystem::path caFile = {});
   ~CurlHttpDownloader() override;
 
   const char* name() const override { return "curl"; }

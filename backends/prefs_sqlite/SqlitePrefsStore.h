@@ -26,15 +26,30 @@ class SqlitePrefsStore final : public PrefsStore {
   using Logger = std::function<void(const std::string&)>;
 
   static constexpr const char* kFileName = "prefs.sqlite3";
+  // Held (flock) by the one game that may write the data directory.
+  static constexpr const char* kLockFileName = "prefs.lock";
 
-  // Opens (or creates) dataDir/prefs.sqlite3, creating dataDir. A file that cannot be read or is
-  // not a sound store of ours (not a database, failing quick_check, another schema) is moved aside
-  // to prefs.sqlite3.corrupt-<UTC timestamp> (with its -wal and -shm), an error is logged and a
-  // fresh store starts. When no store can be had on disk at all, the error is logged and an
-  // in-memory store is returned, so the game always runs. Never throws.
-  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir, Logger logger = nullptr);
+  // What Open could make of the data directory.
+  enum class Status {
+    Saving,          // an SQLite store: changes are saved
+    ReadOnly,        // the saved values were read, but nothing will be saved
+    InMemory,        // nothing could be read (or may be touched); nothing will be saved
+    AlreadyRunning,  // another game holds the data directory; nothing was read or written
+  };
 
-  // Commits what is still pending.
+  // Opens (or creates) dataDir/prefs.sqlite3, creating dataDir. Only a file that opens and fails
+  // its integrity check, or is not a store of ours, is moved aside to
+  // prefs.sqlite3.corrupt-<UTC timestamp> (with its -wal and -shm) for a fresh store. Any other
+  // trouble (cannot open, I/O error, read-only, no permission, disk full, a store of a newer
+  // build) leaves every file where it is: the values that can be read are played on from memory
+  // and one error line says nothing will be saved. Rows that break the kind rule are skipped, each
+  // with a warning naming its key. When another game holds the directory's lock, nothing is read or
+  // written and an empty in-memory store comes back with Status::AlreadyRunning. Never throws.
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir, Logger logger = nullptr,
+                                          Status* status = nullptr);
+
+  // Commits what is still pending, retrying a failed commit; changes that still cannot be written
+  // are logged.
   ~SqlitePrefsStore() override;
 
   std::optional<int32_t> GetInt(const std::string& key) const override;
@@ -58,10 +73,17 @@ class SqlitePrefsStore final : public PrefsStore {
   SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
 
  private:
-  SqlitePrefsStore(sqlite3* db, std::filesystem::path file, Logger logger);
-  // Checks, sets up and loads an opened database. Empty on success, else what is wrong;
-  // `corrupt` tells whether the file itself is at fault (and should be moved aside).
-  std::string Init(bool& corrupt);
+  // Why a file could not be used as a store.
+  enum class Fault {
+    None,
+    Corrupt,  // the file opens but fails its integrity check, or is not a store of ours
+    Newer,    // a store of a newer build
+    Other,    // anything else: says nothing against the file, which is left alone
+  };
+
+  SqlitePrefsStore(sqlite3* db, std::filesystem::path file, Logger logger, int lockFd);
+  // Checks, sets up and loads an opened database. Empty on success, else what is wrong.
+  std::string Init(Fault& fault);
   void Write(const std::string& key, PrefValue value);
   void Erase(const std::string& key, PrefKind kind);
   bool WriteRow(const std::string& key, PrefKind kind, const PrefValue* value);
@@ -70,6 +92,7 @@ class SqlitePrefsStore final : public PrefsStore {
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   Logger logger_;
+  int lockFd_ = -1;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
@@ -82,6 +105,7 @@ class SqlitePrefsStore final : public PrefsStore {
   std::map<std::pair<std::string, PrefKind>, std::optional<PrefValue>> pending_;
   uint64_t transactions_ = 0;
   uint64_t failedCommits_ = 0;  // in the current run of failures
+  std::string lastError_;
 };
 
 }  // namespace tf

@@ -1,4 +1,4 @@
-// The battle's tanks: boxes for the hull and turret, a cylinder for the barrel. The player's tank
+// The battle's tanks, in the looks of their hull families. The player's tank
 // keeps its colliders out of ray queries, so that the shot through the centre of the view never
 // meets the tank it comes from; the enemies' obstacle rays still see it. Besides its hull (the root,
 // "PlayerCar") it has colliders on its tracks and turret tagged "Player": the enemies' forward and
@@ -6,7 +6,11 @@
 // tagged "AiCar", so that the shot also counts when it meets the turret over the hull.
 #include <array>
 
+#include "content/scenes/BarrelRecoil.h"
 #include "content/scenes/BattleBuilders.h"
+#include "content/scenes/BattleEffects.h"
+#include "content/scenes/HitFeedback.h"
+#include "content/scenes/TankLook.h"
 #include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/AiLauncher.h"
@@ -67,24 +71,6 @@ void AddPlayerColliders(Engine& engine, Object& root, Vector3 hull) {
   ExtraCollider(engine, "TurretCollider", root, TurretColliderPosition(hull), TurretColliderSize(hull), tags::kPlayer);
 }
 
-// Hull, tracks, turret and barrel looks under `root`; returns the turret.
-Object& BuildLook(Object& root, Vector3 hull, Color color) {
-  Transform* t = &root.transform();
-  Part(PrimitiveType::Box, "HullMesh", t, {0, 0, 0}, hull, color);
-  for (float side : {-1.0f, 1.0f}) {
-    Part(PrimitiveType::Box, side < 0 ? "TrackLeft" : "TrackRight", t, {side * (hull.x / 2 + 0.05f), -0.15f, 0},
-         {0.5f, hull.y * 0.8f, hull.z * 1.02f}, Darker(color, 0.35f));
-  }
-  Object& turret = Object::Create("Turret", t);
-  turret.transform().SetLocalPosition({0, hull.y / 2 + 0.3f, -0.2f});
-  Part(PrimitiveType::Box, "TurretMesh", &turret.transform(), {0, 0, 0}, {hull.x * 0.55f, 0.6f, hull.z * 0.38f},
-       Darker(color, 0.8f));
-  Object& barrel = Part(PrimitiveType::Cylinder, "Barrel", &turret.transform(), {0, 0.05f, hull.z * 0.45f},
-                        {0.22f, hull.z * 0.3f, 0.22f}, Darker(color, 0.6f));
-  barrel.transform().SetLocalEulerAngles({90, 0, 0});
-  return turret;
-}
-
 Object& Effect(const std::string& name, Transform* parent, PrimitiveType type, Vector3 scale, Color color) {
   Object& effect = Part(type, name, parent, {0, 0.5f, 0}, scale, color);
   effect.GetComponent<MeshRenderer>()->castShadows = false;
@@ -93,23 +79,31 @@ Object& Effect(const std::string& name, Transform* parent, PrimitiveType type, V
 }
 
 ObjectTemplate MuzzleSmoke() {
-  return {"MuzzleSmoke", []() -> Object& {
-            Object& smoke = CreatePrimitive(PrimitiveType::Sphere, "MuzzleSmoke");
-            auto& puff = smoke.AddComponent<PuffEffect>();
-            puff.duration = 0.6f;
-            puff.startSize = 0.3f;
-            puff.endSize = 1.6f;
-            puff.color = {0.8f, 0.8f, 0.8f, 0.7f};
-            return smoke;
-          }};
+  return {"MuzzleSmoke", []() -> Object& { return BuildMuzzleBlast("MuzzleSmoke"); }};
+}
+
+// The shield: a patterned, glowing shell whose pattern breathes.
+Object& Shield(Transform* parent, Vector3 size, Color colour) {
+  Object& shield = Effect("CarShield", parent, PrimitiveType::Sphere, size, colour);
+  auto* renderer = shield.GetComponent<MeshRenderer>();
+  renderer->model = "effects/shield.glb#Shield";
+  renderer->material.emission = 0.7f;
+  renderer->receiveShadows = false;
+  shield.AddComponent<TilingAnimation>();
+  return shield;
+}
+
+Object& Wreck(Transform* parent, float size) {
+  Object& wreck = BuildBurningWreck("BlastParticle", parent, size);
+  wreck.SetActive(false);
+  return wreck;
 }
 
 // The enemy's life: health bar, blast, and its blinking marker on the minimap.
 void BuildEnemyLife(Engine& engine, Object& root, Object& hitBox) {
   auto& ai = root.AddComponent<AiController>();
   ai.aiCollider = &hitBox;
-  ai.blastParticle =
-      &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {5, 5, 5}, {1, 0.4f, 0.1f, 0.85f});
+  ai.blastParticle = &Wreck(&root.transform(), 3);
   ai.radarArrow =
       &Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.9f, 0.2f, 0.2f, 1});
   auto& blink = root.AddComponent<ArrowMArk>();
@@ -146,15 +140,19 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
   body.centerOfMass = {0, -model.hullSize.y * 0.4f, 0};
   AddPlayerColliders(engine, root, model.hullSize);
 
-  Object& turret = BuildLook(root, model.hullSize, model.color);
+  TankLook look =
+      BuildTankLook(root.transform(), HullFamilyOf(model.number), (model.number - 1) % 5, model.hullSize, model.color);
+  AddTrackMotion(root, look, model.hullSize);
+  Object& turret = *look.turret;
   Object& barrelOut = engine.CreateObject("BarrelOut", &turret.transform());
-  barrelOut.transform().SetLocalPosition({0, 0.05f, model.hullSize.z * 0.75f});
+  barrelOut.transform().SetLocalPosition(look.muzzle);
 
   auto& gun = root.AddComponent<BattleTankGun>();
   gun.barrelOut = &barrelOut;
   gun.ammunition.reloadTime = model.reloadTime;
   gun.ammunition.recoilForce = model.recoilForce;
   gun.ammunition.fireSmoke = MuzzleSmoke();
+  root.AddComponent<BarrelRecoil>().barrel = look.barrel;
   auto& vehicle = root.AddComponent<VehicleController>();
   vehicle.drive.maxSpeed = model.maxSpeed;
   auto& tank = root.AddComponent<TankController>();
@@ -164,16 +162,15 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
 
   auto& player = root.AddComponent<PlayerController>();
   player.maximumHelath = model.health;
-  player.blastParticle =
-      &Effect("BlastParticle", &root.transform(), PrimitiveType::Sphere, {4, 4, 4}, {1, 0.45f, 0.1f, 0.8f});
+  player.blastParticle = &Wreck(&root.transform(), 3);
   Object& arrow =
       Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.2f, 0.9f, 0.2f, 1});
   player.radarArrow = &arrow;
+  root.AddComponent<HitFeedback>().camera = engine.FindObject("BattleCamera");
   auto& shield = root.AddComponent<PlayerShield>();
   shield.carShield =
-      &Effect("CarShield", &root.transform(), PrimitiveType::Sphere,
-              {model.hullSize.z * 1.4f, model.hullSize.z * 1.1f, model.hullSize.z * 1.4f}, {0.3f, 0.7f, 1, 0.35f});
-  shield.carShield->AddComponent<TilingAnimation>();
+      &Shield(&root.transform(), {model.hullSize.z * 1.4f, model.hullSize.z * 1.1f, model.hullSize.z * 1.4f},
+              {0.35f, 0.75f, 1, 0.4f});
   root.SetActive(false);
   engine.EndConstruction();
   return root;
@@ -199,11 +196,13 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   hull.friction = 0;
   ExtraCollider(engine, "TurretCollider", root, TurretColliderPosition(hullSize), TurretColliderSize(hullSize),
                 tags::kAiCar);
-  Object& turret = BuildLook(root, hullSize, colour);
+  TankLook look = BuildTankLook(root.transform(), HullFamily::Enemy, 0, hullSize, colour);
+  AddTrackMotion(root, look, hullSize);
+  Object& turret = *look.turret;
   Object& turretBase = Part(PrimitiveType::Cylinder, "TurretBase", &root.transform(),
                             {0, hullSize.y / 2 + 0.05f, -0.2f}, {1.9f, 0.1f, 1.9f}, Darker(colour, 0.5f));
   Object& muzzle = engine.CreateObject("RocketPosition", &turret.transform());
-  muzzle.transform().SetLocalPosition({0, 0.05f, hullSize.z * 0.75f});
+  muzzle.transform().SetLocalPosition(look.muzzle);
   // The obstacle rays run at wheel height, low enough to meet the lowest hull in the garage.
   Object& wheel = engine.CreateObject("FrontLeftWheel", &root.transform());
   wheel.transform().SetLocalPosition({-hullSize.x / 2, -0.2f, hullSize.z / 2 - 0.6f});
@@ -220,9 +219,7 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   launcher.rocketTemplate = EnemyRocketTemplate(tuning);
   launcher.speed = tuning.turretTurnRate;
   auto& shield = root.AddComponent<AiShield>();
-  shield.carShield =
-      &Effect("CarShield", &root.transform(), PrimitiveType::Sphere, {7, 5.5f, 7}, {1, 0.4f, 0.3f, 0.35f});
-  shield.carShield->AddComponent<TilingAnimation>();
+  shield.carShield = &Shield(&root.transform(), {7, 5.5f, 7}, {1, 0.45f, 0.3f, 0.4f});
   root.AddComponent<mrk_XP>();
   engine.EndConstruction();
   return root;
@@ -241,9 +238,12 @@ ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning) {
             body.mass = 5;
             body.useGravity = false;
             rocket.AddComponent<SphereCollider>().radius = 0.3f;
-            Object& look = Part(PrimitiveType::Cylinder, "RocketMesh", &rocket.transform(), {0, 0, 0},
-                                {0.25f, 0.5f, 0.25f}, {0.9f, 0.85f, 0.8f, 1});
-            look.transform().SetLocalEulerAngles({90, 0, 0});
+            Object& look = Part(PrimitiveType::Box, "RocketMesh", &rocket.transform(), {0, 0, 0}, {0.3f, 0.3f, 1.1f},
+                                Color::white());
+            look.GetComponent<MeshRenderer>()->model = "props/rocket.glb#Rocket";
+            Object& exhaust = Object::Create("Exhaust", &rocket.transform());
+            exhaust.transform().SetLocalPosition({0, 0, -0.6f});
+            AddRocketTrail(exhaust);
             auto& flight = rocket.AddComponent<EnemyRocket>();
             flight.bulletSpeed = speed;
             flight.blastParticle = ExplosionTemplate();
@@ -252,14 +252,7 @@ ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning) {
 }
 
 ObjectTemplate ExplosionTemplate() {
-  return {"Explosion", []() -> Object& {
-            Object& blast = CreatePrimitive(PrimitiveType::Sphere, "Explosion");
-            auto& puff = blast.AddComponent<PuffEffect>();
-            puff.duration = 0.8f;
-            puff.startSize = 0.8f;
-            puff.endSize = 5;
-            return blast;
-          }};
+  return {"Explosion", []() -> Object& { return BuildExplosion("Explosion"); }};
 }
 
 }  // namespace tf

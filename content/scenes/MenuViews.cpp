@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/scenes/MenuParts.h"
+#include "content/scenes/TankLook.h"
 #include "game/frontend/GarageTurntable.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -29,18 +30,11 @@ Object& Group(const std::string& name, Vector3 at, Transform* parent = nullptr) 
   return group;
 }
 
-Color Darker(Color c, float by) { return Color{c.r * by, c.g * by, c.b * by, 1}; }
-
-// A tank of boxes and a cylinder, about 3 x 1.5 x 5 units, nose towards +z.
-Object& DisplayTank(const std::string& name, Transform* parent, Color hull) {
-  Object& tank = Group(name, {0, 0.6f, 0}, parent);
-  Transform* t = &tank.transform();
-  Shape(PrimitiveType::Box, "Hull", t, {0, 0, 0}, {2.8f, 1.0f, 4.6f}, hull);
-  Shape(PrimitiveType::Box, "TrackLeft", t, {-1.55f, -0.25f, 0}, {0.45f, 0.7f, 4.9f}, Darker(hull, 0.35f));
-  Shape(PrimitiveType::Box, "TrackRight", t, {1.55f, -0.25f, 0}, {0.45f, 0.7f, 4.9f}, Darker(hull, 0.35f));
-  Shape(PrimitiveType::Box, "Turret", t, {0, 0.85f, -0.3f}, {1.8f, 0.7f, 2.0f}, Darker(hull, 0.8f));
-  Object& barrel = Shape(PrimitiveType::Cylinder, "Barrel", t, {0, 0.9f, 1.8f}, {0.3f, 1.3f, 0.3f}, Darker(hull, 0.6f));
-  barrel.transform().SetLocalEulerAngles({90, 0, 0});
+// A garage tank as it drives in battle, about 3 x 1.2 x 5 units, nose towards +z.
+Object& DisplayTank(const std::string& name, Transform* parent, const TankRecord& record) {
+  const Vector3 hull = record.hullSize;
+  Object& tank = Group(name, {0, hull.y / 2 + 0.05f, 0}, parent);
+  BuildTankLook(tank.transform(), HullFamilyOf(record.number), (record.number - 1) % 5, hull, record.color);
   return tank;
 }
 
@@ -58,7 +52,7 @@ Camera& CameraRig(const std::string& name, Vector3 at, Vector3 lookAt, int depth
 void BuildMenuView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("MenuScenery", kMenuSpot);
   Shape(PrimitiveType::Plane, "Ground", &set.transform(), {0, 0, 0}, {6, 1, 6}, Color{0.30f, 0.36f, 0.22f, 1});
-  Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front().color);
+  Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front());
   tank.transform().SetLocalEulerAngles({0, 35, 0});
   // Crates beside the tank; the page controller clears them away when the main menu shows.
   Object& menuSet = Group("menuSet", {0, 0, 0}, &set.transform());
@@ -105,6 +99,28 @@ void BuildLevelSelectionView(MenuViews& views) {
   views.levelSelectionCamera->SetActive(false);
 }
 
+// The showroom's light: glowing strips on the back wall and a ring of floor lamps round the
+// turntable, so the tank stands out of the dark room.
+void BuildShowroomLights(Transform& set) {
+  const Color glow{1, 0.93f, 0.8f, 1};
+  for (int i = 0; i < 3; ++i) {
+    Object& strip = Shape(PrimitiveType::Box, "LightStrip" + std::to_string(i + 1), &set,
+                          {-12.0f + 12.0f * static_cast<float>(i), 7.5f, 13.4f}, {8, 0.35f, 0.2f}, glow);
+    strip.GetComponent<MeshRenderer>()->material.emission = 1;
+    strip.GetComponent<MeshRenderer>()->castShadows = false;
+  }
+  Object& rim =
+      Shape(PrimitiveType::Cylinder, "TurntableRim", &set, {0, 0.05f, 0}, {9.6f, 0.05f, 9.6f}, {0.55f, 0.75f, 1, 1});
+  rim.GetComponent<MeshRenderer>()->material.emission = 0.8f;
+  for (int i = 0; i < 8; ++i) {
+    Vector3 at = Quaternion::Euler(0, static_cast<float>(i) * 45 + 22.5f, 0) * Vector3{0, 0.12f, 6.2f};
+    Object& lamp =
+        Shape(PrimitiveType::Sphere, "FloorLamp" + std::to_string(i + 1), &set, at, {0.35f, 0.2f, 0.35f}, glow);
+    lamp.GetComponent<MeshRenderer>()->material.emission = 1;
+    lamp.GetComponent<MeshRenderer>()->castShadows = false;
+  }
+}
+
 void BuildGarageView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("GarageScenery", kGarageSpot);
   Shape(PrimitiveType::Plane, "Floor", &set.transform(), {0, 0, 0}, {4, 1, 4}, Color{0.22f, 0.23f, 0.26f, 1});
@@ -113,11 +129,12 @@ void BuildGarageView(MenuViews& views, const std::vector<TankRecord>& tanks) {
                        Color{0.45f, 0.46f, 0.50f, 1});
   base.AddComponent<Animator>();
   views.garageBase = &base;
+  BuildShowroomLights(set.transform());
   // The display tanks stand on a holder above the base rather than under it, so they keep their
   // own size while the base is flattened.
   Object& stand = Group("CarStand", {0, 0.3f, 0}, &set.transform());
   for (size_t i = 0; i < tanks.size(); ++i) {
-    Object& tank = DisplayTank("Car" + std::to_string(i + 1), &stand.transform(), tanks[i].color);
+    Object& tank = DisplayTank("Car" + std::to_string(i + 1), &stand.transform(), tanks[i]);
     tank.SetActive(false);
     views.garageCars.push_back(&tank);
   }

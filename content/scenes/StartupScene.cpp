@@ -69,6 +69,7 @@ void BuildWelcomeGiftPage(const ServicesTuning& tuning) {
 
 void BuildStartupScene(Engine& engine) {
   ServicesTuning tuning = ServicesTuning::Load();
+  Picture::limits = tuning.Pictures;
   // Read once: the services object and the ad adapter take their settings from the same file.
   AdsTuning adsTuning = AdsTuning::Load();
   BuildServices(engine, tuning, adsTuning);

@@ -18,6 +18,16 @@ ServicesTuning ServicesTuning::Parse(const std::string& text, const std::string&
       tuning.DocumentServerUrl = line.value;
     } else if (line.name == "CommonDocumentServerUrl") {
       tuning.CommonDocumentServerUrl = line.value;
+    } else if (line.name == "PictureMaxWidth" || line.name == "PictureMaxHeight" ||
+               line.name == "PictureMaxDecodedMiB") {
+      int32_t parsed = 0;
+      if (!ParseWholeNumber(line.value, parsed) || parsed <= 0) {
+        WarnSetting(source, line, line.name + " is not a positive whole number");
+        return;
+      }
+      if (line.name == "PictureMaxWidth") tuning.Pictures.maxWidth = parsed;
+      if (line.name == "PictureMaxHeight") tuning.Pictures.maxHeight = parsed;
+      if (line.name == "PictureMaxDecodedMiB") tuning.Pictures.maxDecodedBytes = int64_t{parsed} << 20;
     } else if (line.name == "Game_Category" || line.name == "WelcomeGiftReward") {
       int32_t parsed = 0;
       if (!ParseWholeNumber(line.value, parsed)) {

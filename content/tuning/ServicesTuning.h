@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/resources.h"
+
 namespace tf {
 
 struct ServicesTuning {
@@ -13,6 +15,9 @@ struct ServicesTuning {
   std::string DocumentServerUrl = "https://config.treadfire.example";
   // Host of the common configuration document (a different server from the category documents').
   std::string CommonDocumentServerUrl = "https://ads.treadfire.example";
+  // The largest downloaded picture that is decoded (PictureMaxWidth, PictureMaxHeight,
+  // PictureMaxDecodedMiB).
+  PictureLimits Pictures;
 
   static constexpr const char* kCommonDocumentPath = "/ads2018/allcomman.xml";
   // The common document's full address: the configured host and the document's fixed path.

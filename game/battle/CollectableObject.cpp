@@ -66,12 +66,18 @@ void CollectableObject::EnemyTouched(Object& tank) {
   } else if (typeOfObject == objectType::shield) {
     if (auto* shield = tank.GetComponentInParent<AiShield>()) shield->Shield();
     taken_ = true;
+    PlayTakenEffect();
     Destroy(gameObject());
   }
 }
 
+void CollectableObject::PlayTakenEffect() {
+  if (takenEffect) Instantiate(takenEffect, transform().position(), Quaternion::identity());
+}
+
 void CollectableObject::PickedUp() {
   taken_ = true;
+  PlayTakenEffect();
   if (InGamePowerManager::instance != nullptr) InGamePowerManager::instance->InstantiateAnotherRocket();
   Destroy(gameObject());
 }

@@ -18,8 +18,9 @@ class CollectableObject : public Component {
   static constexpr int kRocketsForEnemy = 1;
 
   objectType typeOfObject = objectType::rocket;
-  Ref<Object> box;     // the falling look
-  Ref<Object> Rocket;  // the landed look
+  Ref<Object> box;             // the falling look
+  Ref<Object> Rocket;          // the landed look
+  ObjectTemplate takenEffect;  // played where the crate is taken, when set
 
   void OnCollisionEnter(const Collision& collision) override;
   // A crate standing on the ground is a trigger that tanks drive through.
@@ -33,6 +34,7 @@ class CollectableObject : public Component {
   void EnemyTouched(Object& tank);
   void Landed();
   void PickedUp();
+  void PlayTakenEffect();
 
   bool taken_ = false;
   std::vector<Ref<Collider>> playerPartsInside_;

@@ -1,5 +1,6 @@
 // The engine log: in-memory sink plus optional echo to stdout.
 #include <cstdio>
+#include <string_view>
 
 #include "platform/engine.h"
 
@@ -29,6 +30,38 @@ const char* Prefix(LogLevel level) {
   }
   return "";
 }
+// Text from documents, pushes, links and the store ends up in log lines; a control character in
+// it must not start a line of its own (a forged "[error] ...") or drive the terminal. Newline, tab
+// and the other C0 controls, DEL and the C1 controls (UTF-8 \xC2\x80 to \xC2\x9F) are written as
+// escapes; everything else, backslashes included, goes out as it is.
+std::string EscapeControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+      const auto next = static_cast<unsigned char>(text[++i]);
+      out += "\\u00";
+      out += kHex[next >> 4];
+      out += kHex[next & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 }  // namespace
 
 void Log::Write(LogLevel level, const std::string& text) {
@@ -39,7 +72,8 @@ void Log::Write(LogLevel level, const std::string& text) {
   state.lines.push_back({level, text});
   if (state.echo) {
     std::fputs(Prefix(level), stdout);
-    std::fputs(text.c_str(), stdout);
+    const std::string line = EscapeControls(text);
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }

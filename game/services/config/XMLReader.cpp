@@ -1,5 +1,7 @@
 #include "game/services/config/XMLReader.h"
 
+#include <string_view>
+
 #include "game/GameClassState.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/config/DocumentReading.h"
@@ -37,16 +39,52 @@ bool WritePushIds(const std::string& pair) {
   return true;
 }
 
-// The pictures downloaded for the run; null (after a log line) when the download failed or the
-// bytes are not a picture.
-std::shared_ptr<Picture> PictureFrom(const HttpDownload& download) {
-  if (!download.succeeded()) return nullptr;
-  return Picture::Decode(download.data, download.url);
-}
-
 }  // namespace
 
 XMLReader* XMLReader::instance = ClassWide(instance);
+
+size_t XMLReader::RepairUtf8(std::string& text) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string out;
+  size_t replaced = 0;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+    }
+    // The longest start of a valid sequence is replaced as one, as Unicode recommends.
+    size_t valid = length == 0 ? 0 : 1;
+    while (valid > 0 && valid < length && i + valid < text.size()) {
+      const unsigned char next = byte(i + valid);
+      const bool ok = valid == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
+      if (!ok) break;
+      ++valid;
+    }
+    if (length > 0 && valid == length) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      out += kReplacement;
+      ++replaced;
+      i += valid > 0 ? valid : 1;
+    }
+  }
+  if (replaced > 0) text = std::move(out);
+  return replaced;
+}
 
 void XMLReader::Awake() { instance = this; }
 
@@ -79,8 +117,13 @@ Routine XMLReader::FetchDocument(std::string AdManager::*url, const char* rootNa
     Log::Error("---------- error DoSomething");
     co_return;
   }
+  std::string text = download->text();
+  if (size_t repaired = RepairUtf8(text); repaired > 0) {
+    Log::Warning("---------- " + download->url + ": " + std::to_string(repaired) +
+                 " byte sequences that are not UTF-8 were replaced");
+  }
   XmlDocument document;
-  if (!document.LoadXml(download->text())) {
+  if (!document.LoadXml(text)) {
     Log::Error("----------------Error loading :\n" + document.error());
     if (startPushWhenUnparsed) StartPushService();
     co_return;
@@ -213,7 +256,12 @@ Routine XMLReader::DownloadImg(std::string url, int Index) {
     co_await Http::Completion(download);
     // A failed or undecodable picture leaves its entry empty (the reason is in the log); the rest
     // of the chain goes on, and a later entry with the same address tries it again.
-    picture = PictureFrom(*download);
+    if (download->succeeded()) {
+      // Decoded on the picture worker, never in a frame; refused from its header when too large.
+      std::shared_ptr<PictureDecode> decode = Pictures::DecodeLater(std::move(download->data), download->url);
+      co_await Pictures::Decoded(decode);
+      picture = decode->picture;
+    }
   }
   AdManager* ads = AdManager::instance;
   if (ads == nullptr || static_cast<size_t>(Index) >= ads->MgImgList.size()) co_return;
@@ -294,7 +342,9 @@ Routine XMLReader::LoadMenuAd() {
     Log::Warning("menuAd not loaded=" + download->error);
     co_return;
   }
-  std::shared_ptr<Picture> picture = Picture::Decode(download->data, download->url);
+  std::shared_ptr<PictureDecode> decode = Pictures::DecodeLater(std::move(download->data), download->url);
+  co_await Pictures::Decoded(decode);
+  std::shared_ptr<Picture> picture = decode->picture;
   if (picture == nullptr) {
     Log::Warning("menuAd not loaded=not a picture");
     co_return;

@@ -34,6 +34,11 @@ class XMLReader : public Component {
 
   static XMLReader* instance;
 
+  // A downloaded document as valid UTF-8: each byte sequence that is not UTF-8 (a stray byte, a
+  // cut-off or overlong sequence, a surrogate, a code point past U+10FFFF) becomes U+FFFD, so that
+  // no text the pages show or the log writes carries it. Returns how many were replaced.
+  static size_t RepairUtf8(std::string& text);
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -473,13 +473,24 @@ TEST_F(SqlitePrefsStoreTest, AnotherSchemaIsMovedAside) {
   EXPECT_EQ(RawQuery(CorruptCopies(dir.path())[0], "SELECT name FROM scores"), "a");
 }
 
-TEST_F(SqlitePrefsStoreTest, NewerSchemaVersionIsMovedAside) {
-  Open()->SetInt("x", 1);
+TEST_F(SqlitePrefsStoreTest, StoreOfANewerBuildIsLeftForThatBuild) {
+  Open()->SetInt("totalMoney", 1200);
   RawQuery(File(), "PRAGMA user_version = 2");
-  auto store = Open();
-  EXPECT_EQ(store->GetInt("x"), std::nullopt);
-  EXPECT_EQ(log.lines.size(), 1u) << log.all();
-  EXPECT_EQ(CorruptCopies(dir.path()).size(), 1u);
+  const std::string before = ReadFile(File());
+  const fs::file_time_type beforeTime = fs::last_write_time(File());
+  SqlitePrefsStore::Status status{};
+  auto store = SqlitePrefsStore::Open(dir.path(), log.logger(), &status);
+  EXPECT_EQ(status, SqlitePrefsStore::Status::InMemory);
+  ASSERT_EQ(log.lines.size(), 1u) << log.all();
+  EXPECT_NE(log.lines[0].find("newer build"), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find("nothing will be saved"), std::string::npos) << log.lines[0];
+  store->SetInt("totalMoney", 5);
+  store->Commit();
+  store.reset();
+  EXPECT_TRUE(CorruptCopies(dir.path()).empty());
+  EXPECT_TRUE(ReadFile(File()) == before);
+  EXPECT_EQ(fs::last_write_time(File()), beforeTime);
+  EXPECT_EQ(RawQuery(File(), "SELECT value FROM prefs WHERE key = 'totalMoney'"), "1200");
 }
 
 TEST_F(SqlitePrefsStoreTest, EmptyFileIsAFreshStore) {
@@ -490,27 +501,18 @@ TEST_F(SqlitePrefsStoreTest, EmptyFileIsAFreshStore) {
   EXPECT_TRUE(CorruptCopies(dir.path()).empty());
 }
 
-TEST_F(SqlitePrefsStoreTest, UnreadableFileIsMovedAside) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
-  Open()->SetInt("x", 1);
-  ASSERT_EQ(chmod(File().c_str(), 0), 0);
-  auto store = Open();
-  ASSERT_NE(dynamic_cast<SqlitePrefsStore*>(store.get()), nullptr) << log.all();
-  EXPECT_EQ(log.lines.size(), 1u) << log.all();
-  EXPECT_EQ(CorruptCopies(dir.path()).size(), 1u);
-}
-
-TEST_F(SqlitePrefsStoreTest, UnopenableFileIsMovedAside) {
-  fs::create_directory(File());  // a directory where the database should be
-  auto store = Open();
-  ASSERT_NE(dynamic_cast<SqlitePrefsStore*>(store.get()), nullptr) << log.all();
+TEST_F(SqlitePrefsStoreTest, DirectoryWhereTheFileShouldBeIsLeftAlone) {
+  fs::create_directory(File());
+  WriteFile(File() / "keep", "x");
+  SqlitePrefsStore::Status status{};
+  auto store = SqlitePrefsStore::Open(dir.path(), log.logger(), &status);
+  EXPECT_EQ(status, SqlitePrefsStore::Status::InMemory);
   ASSERT_EQ(log.lines.size(), 1u) << log.all();
-  EXPECT_NE(log.lines[0].find("unreadable or corrupt"), std::string::npos) << log.lines[0];
-  ASSERT_EQ(CorruptCopies(dir.path()).size(), 1u);
-  EXPECT_TRUE(fs::is_directory(CorruptCopies(dir.path())[0]));
-  store->SetInt("x", 1);
-  store->Commit();
-  EXPECT_EQ(Sqlite(*store).TransactionsCommitted(), 1u);
+  EXPECT_NE(log.lines[0].find("nothing will be saved"), std::string::npos) << log.lines[0];
+  EXPECT_TRUE(CorruptCopies(dir.path()).empty());
+  EXPECT_EQ(ReadFile(File() / "keep"), "x");
+  store->SetInt("x", 1);  // the game plays on
+  EXPECT_EQ(store->GetInt("x"), 1);
 }
 
 TEST_F(SqlitePrefsStoreTest, ErrorsGoToStderrWithoutALogger) {

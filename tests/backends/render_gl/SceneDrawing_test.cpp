@@ -110,5 +110,125 @@ TEST_F(SceneDrawingTest, BlurFlagSoftensAndDimsThePictureBehindPopUps) {
   EXPECT_GT(DistinctColours(*blurred), DistinctColours(*sharp)) << "the edges were not softened";
 }
 
+// A camera ten metres behind the origin, looking at it along +z.
+Camera& FrontCamera(Engine& engine, Color background = Color::black()) {
+  Object& eye = engine.CreateObject("Main Camera");
+  eye.transform().SetPosition({0, 0, -10});
+  Camera& camera = eye.AddComponent<Camera>();
+  camera.backgroundColor = background;
+  return camera;
+}
+
+int Brightness(const Pixel& p) { return p.r + p.g + p.b; }
+
+TEST_F(SceneDrawingTest, AModelNodeIsDrawnInsteadOfItsBoxAndAMissingOneFallsBackWithALogLine) {
+  FrontCamera(engine());
+  Object& sun = engine().CreateObject("Sun");
+  sun.transform().SetEulerAngles({30, 20, 0});
+  sun.AddComponent<Light>().shadows = false;
+  Object& part = Box("Part", {0, 0, 0}, {4, 4, 4}, Color::white());
+  auto* renderer = part.GetComponent<MeshRenderer>();
+  engine().Step();
+  auto box = Screen();
+
+  // The light tank's turret is a cone-topped drum: its corners are empty where the box's are not.
+  renderer->model = "tanks/light.glb#Turret";
+  engine().Step();
+  auto turret = Screen();
+  Pixel corner = MeanColour(*turret, 470, 190, 500, 220);
+  EXPECT_LT(Brightness(corner), 30) << "the turret's outline is not the model's";
+  EXPECT_GT(Brightness(MeanColour(*turret, 620, 340, 660, 380)), 60) << "the turret was not drawn";
+  EXPECT_NE(turret->rgba, box->rgba);
+
+  Log::Clear();
+  renderer->model = "props/no-such-model.glb#Thing";
+  engine().Step(2);
+  auto fallback = Screen();
+  EXPECT_EQ(fallback->rgba, box->rgba) << "a missing model did not fall back to its box";
+  EXPECT_TRUE(Log::Contains("props/no-such-model.glb")) << "the missing model was not logged";
+  int lines = 0;
+  for (const LogLine& line : Log::Lines()) lines += line.text.find("no-such-model") != std::string::npos ? 1 : 0;
+  EXPECT_LE(lines, 2) << "the missing model is logged every frame";  // the file, then the node
+}
+
+TEST_F(SceneDrawingTest, ParticlesGlowOnlyInCamerasThatTakeInTheirLayer) {
+  Camera& camera = FrontCamera(engine());
+  engine().BeginConstruction();
+  Object& fire = engine().CreateObject("Fire");
+  auto& emitter = fire.AddComponent<ParticleEmitter>();
+  emitter.burst = 1;
+  emitter.speed = 0;
+  emitter.lifetime = 10;
+  emitter.startSize = emitter.endSize = 3;
+  emitter.startColour = emitter.endColour = {0.9f, 0.4f, 0.05f, 1};
+  emitter.blend = ParticleEmitter::Blend::Additive;
+  engine().EndConstruction();
+  engine().Step();
+  Pixel centre = MeanColour(*Screen(), 630, 350, 650, 370);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_GT(centre.r, centre.b + 100);
+  EXPECT_LT(Brightness(MeanColour(*Screen(), 0, 0, 40, 40)), 10) << "particles spread over the whole view";
+
+  camera.cullingMask = ~Layers::Mask(Layers::kMiniCamObject);
+  fire.SetLayer(Layers::kMiniCamObject);
+  engine().Step();
+  EXPECT_LT(Brightness(MeanColour(*Screen(), 630, 350, 650, 370)), 10) << "a left-out layer's particles were drawn";
+}
+
+TEST_F(SceneDrawingTest, AtmospherePaintsTheSkyAndHidesTheFarInFog) {
+  FrontCamera(engine());
+  Object& sun = engine().CreateObject("Sun");
+  sun.transform().SetEulerAngles({50, 0, 0});
+  sun.AddComponent<Light>().shadows = false;
+  Box("Near", {-3, 0, 5}, {2, 2, 2}, Color::red());
+  Box("Far", {30, 0, 230}, {30, 30, 30}, Color::red());
+  engine().Step();
+  auto clear = Screen();
+
+  Object& air = engine().CreateObject("Air");
+  auto& atmosphere = air.AddComponent<Atmosphere>();
+  atmosphere.skyTop = {0, 0, 1, 1};
+  atmosphere.skyHorizon = {0, 1, 0, 1};
+  atmosphere.fogColour = {0, 1, 0, 1};
+  atmosphere.fogStart = 20;
+  atmosphere.fogEnd = 150;
+  atmosphere.sunSize = 0;
+  engine().Step();
+  auto hazy = Screen();
+  Pixel top = PixelAt(*hazy, 640, 2);
+  Pixel horizon = PixelAt(*hazy, 100, 362);
+  EXPECT_GT(top.b, top.g) << "the sky's top is not its top colour";
+  EXPECT_GT(horizon.g, horizon.b) << "the horizon is not its colour";
+  EXPECT_LT(Brightness(PixelAt(*clear, 640, 2)), 10);
+
+  Pixel nearBox = MeanColour(*hazy, 480, 340, 500, 360);
+  Pixel farBox = MeanColour(*hazy, 700, 355, 720, 365);
+  EXPECT_GT(nearBox.r, nearBox.g + 60) << "the near box is fogged";
+  EXPECT_GT(farBox.g, farBox.r + 60) << "the far box is not hidden in the fog";
+}
+
+TEST_F(SceneDrawingTest, AShakeMovesThePictureAndAVignetteTintsItsEdges) {
+  Camera& camera = FrontCamera(engine(), {0.5f, 0.5f, 0.5f, 1});
+  Box("Post", {0, 0, 0}, {1, 6, 1}, Color::white());
+  engine().Step();
+  auto still = Screen();
+  auto& shake = camera.gameObject().AddComponent<CameraShake>();
+  shake.Shake(0.5f);
+  engine().Step();
+  EXPECT_NE(Screen()->rgba, still->rgba) << "the shake did not move the picture";
+  EXPECT_FLOAT_EQ(camera.transform().position().x, 0) << "the shake moved the camera itself";
+  shake.SetEnabled(false);
+
+  auto& vignette = camera.gameObject().AddComponent<ScreenVignette>();
+  vignette.colour = Color::red();
+  vignette.strength = 1;
+  engine().Step();
+  auto tinted = Screen();
+  Pixel corner = PixelAt(*tinted, 4, 4);
+  Pixel centre = PixelAt(*tinted, 640, 200);
+  EXPECT_GT(corner.r, corner.g + 80) << "the corner is not red";
+  EXPECT_LT(centre.Distance(PixelAt(*still, 640, 200)), 12) << "the middle of the view is tinted";
+}
+
 }  // namespace
 }  // namespace tf::testing

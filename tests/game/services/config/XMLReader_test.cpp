@@ -103,11 +103,12 @@ class XMLReaderTest : public testing::EngineFixture {
     engine().EndConstruction();
   }
 
-  // Runs frames, each after the transfers started so far have finished, so that every download
-  // and every picture of a chain is handed over within a fixed number of frames.
+  // Runs frames, each after the transfers and picture decodes started so far have finished, so
+  // that every download and every picture of a chain is handed over within a fixed number of frames.
   void Settle(int frames = 20) {
     for (int i = 0; i < frames; i++) {
       ASSERT_TRUE(curl_->WaitForTransfers(10s));
+      ASSERT_TRUE(Pictures::WaitForDecodes(10s));
       engine().Step();
     }
   }
@@ -460,6 +461,16 @@ TEST_F(XMLReaderTest, FewerLinksThanPicturesStopsTheChainAtTheLastLink) {
   EXPECT_FALSE(ads_->MgImgList[1]);
   EXPECT_EQ(server_.Hits("/mg/b.png"), 0);
   EXPECT_FALSE(Log::Contains("more-games pictures ready"));
+}
+
+// Bytes that are not UTF-8 (a document saved as Latin-1) never reach the pop-up texts.
+TEST_F(XMLReaderTest, TextThatIsNotUtf8IsRepairedBeforeItIsRead) {
+  ServeCommon(With(FullCommon(), "Desc", "RateDesc=\"Caf\xE9 coins\" ShareDesc=\"Tell your friends\""));
+  Launch();
+  Settle();
+  EXPECT_EQ(ads_->RateDesc, "Caf\xEF\xBF\xBD coins");
+  EXPECT_EQ(ads_->ShareDesc, "Tell your friends");
+  EXPECT_EQ(LogCount("1 byte sequences that are not UTF-8 were replaced"), 1);
 }
 
 }  // namespace
