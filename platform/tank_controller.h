@@ -85,7 +85,7 @@ class TankGun : public Component {
   Ref<Object> barrelOut;  // the muzzle: where shots start and which way they go
 
   // The gun created last (the player's, in a battle); null once it is removed.
-  static TankGun* lastCreated() { return lastCreated_; }
+  static TankGun* lastCreated();
 
   // The package's shot: when loaded and stocked, recoil, effects and a ray along the barrel.
   virtual void Fire();
@@ -106,7 +106,6 @@ class TankGun : public Component {
   void OnDestroy() override;
 
  private:
-  static inline TankGun* lastCreated_ = nullptr;
   bool lastShotHit_ = false;
   RaycastHit lastHit_;
 };

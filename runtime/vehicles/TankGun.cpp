@@ -3,10 +3,20 @@
 
 namespace tf {
 
-void TankGun::Awake() { lastCreated_ = this; }
+namespace {
+// Set as each gun wakes and cleared as it goes, so it never points at a removed gun.
+TankGun*& LastCreated() {
+  static TankGun* gun = nullptr;
+  return gun;
+}
+}  // namespace
+
+TankGun* TankGun::lastCreated() { return LastCreated(); }
+
+void TankGun::Awake() { LastCreated() = this; }
 
 void TankGun::OnDestroy() {
-  if (lastCreated_ == this) lastCreated_ = nullptr;
+  if (LastCreated() == this) LastCreated() = nullptr;
 }
 
 TankController* TankGun::controller() const { return GetComponentInParent<TankController>(); }
