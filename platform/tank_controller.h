@@ -82,6 +82,9 @@ class TankGun : public Component {
   int currentAmmo = 150;
   float loadingTime = 0;  // seconds since the last shot; grows while the tank can be controlled
   float rayCastDistance = 10000;
+  // The shot is heard at full volume up to kFireSoundMinDistance and not at all beyond the max.
+  static constexpr float kFireSoundMinDistance = 30;
+  static constexpr float kFireSoundMaxDistance = 500;
   Ref<Object> barrelOut;  // the muzzle: where shots start and which way they go
 
   // The gun created last (the player's, in a battle); null once it is removed.

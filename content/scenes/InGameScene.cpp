@@ -27,7 +27,7 @@ void BuildAudio(Engine& engine) {
                       &CreateSoundObject("LevelFailedMusic", &root.transform(), "audio/music_level_failed", false)};
   audio.soundArray = {&CreateSoundObject("ClickSound", &root.transform(), "audio/click", false)};
   // Crates look their pick-up sound up by this name.
-  CreateSoundObject("pickUpSound", &root.transform(), "audio/click", false);
+  CreateSoundObject("pickUpSound", &root.transform(), "audio/pickup", false);
 }
 
 Camera& BuildCamera(Engine& engine) {
@@ -36,6 +36,7 @@ Camera& BuildCamera(Engine& engine) {
   sun.AddComponent<Light>();
   Object& rig = engine.CreateObject("BattleCamera");
   Camera& camera = rig.AddComponent<Camera>();
+  rig.AddComponent<AudioListener>();
   camera.backgroundColor = {0.55f, 0.70f, 0.85f, 1};
   camera.cullingMask = Layers::kAll & ~Layers::Mask(Layers::kMiniCamObject);
   auto& follow = rig.AddComponent<BattleCamera>();

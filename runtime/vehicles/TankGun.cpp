@@ -53,6 +53,9 @@ void TankGun::PlayShotEffects() {
     // A short-lived source of its own, so that shots in quick succession do not cut each other off.
     Object& sound = gameObject().engine().CreateObject("FireSound", &transform());
     auto& source = sound.AddComponent<AudioSource>();
+    source.positional = true;
+    source.minDistance = kFireSoundMinDistance;
+    source.maxDistance = kFireSoundMaxDistance;
     source.PlayOneShot(ammunition.fireSound, 1);
     Destroy(sound, ammunition.fireSound->length + 0.1f);
   }
