@@ -310,6 +310,19 @@ TEST_F(AimTest, HoldingTheRightMouseButtonTheMouseTurnsTheViewAndTheShotOffTheHu
   EXPECT_FALSE(Enemy(1).isAlive);
 }
 
+TEST_F(AimTest, AQuickFlickOfTheMouseTurnsTheViewAsFarAsTheHandMovedInOneFrame) {
+  Lane(1);
+  auto& camera = *match().Cam->GetComponent<BattleCamera>();
+  InputFeed::KeyDown(KeyCode::Mouse1);
+  InputFeed::SetAxis(InputAxes::kMouseX, 10);  // a hundred pixels in one frame
+  Frames(1);
+  InputFeed::SetAxis(InputAxes::kMouseX, -4);  // and forty back
+  Frames(1);
+  InputFeed::SetAxis(InputAxes::kMouseX, 0);
+  InputFeed::KeyUp(KeyCode::Mouse1);
+  EXPECT_NEAR(camera.aimYaw, 18, 1e-3f);
+}
+
 TEST_F(AimTest, WithTheTanksBackToAWallTheCameraBehindTheWallStillShootsAhead) {
   Lane(1);
   Transform& tank = match().playerCar->transform();
