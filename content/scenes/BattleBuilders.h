@@ -31,7 +31,7 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
 // An enemy tank; `variant` picks its colour.
 Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation,
                        Transform* parent, int variant, const EnemyTuning& tuning);
-ObjectTemplate EnemyTankTemplate(int variant, const EnemyTuning& tuning);
+ObjectTemplate EnemyTankTemplate(Engine& engine, int variant, const EnemyTuning& tuning);
 // The rocket an enemy tank fires.
 ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning = {});
 // The crate that drops in with rockets, and a shield crate standing on the ground at `position`

@@ -244,9 +244,10 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   return root;
 }
 
-ObjectTemplate EnemyTankTemplate(int variant, const EnemyTuning& tuning) {
-  return {"AiCar", [variant, tuning]() -> Object& {
-            return BuildEnemyTank(Engine::Current(), "AiCar", {}, Quaternion::identity(), nullptr, variant, tuning);
+ObjectTemplate EnemyTankTemplate(Engine& engine, int variant, const EnemyTuning& tuning) {
+  // The template lives in the battle's own objects, so the engine it captures outlives it.
+  return {"AiCar", [&engine, variant, tuning]() -> Object& {
+            return BuildEnemyTank(engine, "AiCar", {}, Quaternion::identity(), nullptr, variant, tuning);
           }};
 }
 
