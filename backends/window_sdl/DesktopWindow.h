@@ -59,6 +59,7 @@ class DesktopWindow : public EngineSystem, public FullScreenWindow {
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   bool closeRequested_ = false;
+  bool shadersChecked_ = false;
 };
 
 }  // namespace tf
