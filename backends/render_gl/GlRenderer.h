@@ -17,7 +17,6 @@ namespace tf::gl {
 class GlRenderer {
  public:
   GlRenderer();
-  // Builds every scene shader that was not yet built; false when one does not build.
   bool ok() const { return scene_->ok(); }
 
   // Draws the frame into the default framebuffer of width x height pixels.

@@ -1,7 +1,6 @@
 // Shader compilation; a failure is logged with the driver's message and leaves the program empty.
 #include "backends/render_gl/GlShader.h"
 
-#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -27,13 +26,9 @@ GLuint Compile(GLenum kind, const char* source, const std::string& name) {
 
 }  // namespace
 
-GlShader::GlShader(std::string vertexSource, std::string fragmentSource, std::string name)
-    : vertexSource_(std::move(vertexSource)), fragmentSource_(std::move(fragmentSource)), name_(std::move(name)) {}
-
-void GlShader::BuildNow() const {
-  built_ = true;  // a program that does not build is reported once, not on every draw
-  GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource_.c_str(), name_);
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource_.c_str(), name_);
+GlShader::GlShader(const char* vertexSource, const char* fragmentSource, const std::string& name) {
+  GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, name);
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, name);
   if (vertex != 0 && fragment != 0) {
     program_ = glCreateProgram();
     glAttachShader(program_, vertex);
@@ -44,7 +39,7 @@ void GlShader::BuildNow() const {
     if (ok != GL_TRUE) {
       char text[1024] = {};
       glGetProgramInfoLog(program_, sizeof text, nullptr, text);
-      Log::Error("shader " + name_ + " does not link: " + text);
+      Log::Error("shader " + name + " does not link: " + text);
       glDeleteProgram(program_);
       program_ = 0;
     }
@@ -60,7 +55,6 @@ GlShader::~GlShader() {
 GLint GlShader::Uniform(const char* name) {
   auto it = uniforms_.find(name);
   if (it != uniforms_.end()) return it->second;
-  Build();
   GLint location = program_ != 0 ? glGetUniformLocation(program_, name) : -1;
   uniforms_.emplace(name, location);
   return location;

@@ -37,6 +37,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const WindowO
   SDL_GL_MakeCurrent(window, context);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   auto opened = std::make_unique<DesktopWindow>(engine, window, context);
+  if (!opened->renderer_->ok()) {
+    Log::Error("no window: the drawing shaders did not build");
+    return nullptr;
+  }
   Log::Info(std::string("window open: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return opened;
@@ -81,12 +85,6 @@ void DesktopWindow::OnDraw() {
   SDL_GL_MakeCurrent(window_, context_);
   renderer_->DrawFrame(engine_, drawableWidth_, drawableHeight_, Time::unscaledDeltaTime());
   SDL_GL_SwapWindow(window_);
-  // The shaders the first frame did not draw with are built once it is on screen, so the player sees
-  // the game sooner; a driver that cannot build them is named here, and the widgets still draw.
-  if (!shadersChecked_) {
-    shadersChecked_ = true;
-    if (!renderer_->ok()) Log::Error("the 3D drawing shaders did not build; the scene is not drawn");
-  }
 }
 
 void DesktopWindow::OnFrameEnd() { PumpEvents(); }

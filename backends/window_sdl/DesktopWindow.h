@@ -59,7 +59,6 @@ class DesktopWindow : public EngineSystem, public FullScreenWindow {
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   bool closeRequested_ = false;
-  bool shadersChecked_ = false;
 };
 
 }  // namespace tf
