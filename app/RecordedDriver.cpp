@@ -37,12 +37,15 @@ void RecordedDriver::Drive(float throttle, float steer) {
   steer_ = steer;
 }
 
-void RecordedDriver::OnDisable() {
-  if (TankController* tank = tank_.get()) {
-    tank->SetInputs(0, 0);
-    tank->externalController = false;
+void RecordedDriver::OnDisable() { Leave(nullptr); }
+
+void RecordedDriver::Leave(TankController* next) {
+  // As the bot does: the tank it leaves is put back to rest.
+  if (TankController* left = tank_.get()) {
+    left->SetInputs(0, 0);
+    left->externalController = false;
   }
-  tank_ = Ref<TankController>();
+  tank_ = next;
 }
 
 TankController* RecordedDriver::PlayerTank() const {
@@ -52,14 +55,7 @@ TankController* RecordedDriver::PlayerTank() const {
 
 void RecordedDriver::Update() {
   TankController* tank = PlayerTank();
-  if (tank != tank_.get()) {
-    // As the bot does: the tank it leaves is put back to rest.
-    if (TankController* left = tank_.get()) {
-      left->SetInputs(0, 0);
-      left->externalController = false;
-    }
-    tank_ = tank;
-  }
+  if (tank != tank_.get()) Leave(tank);
   int32_t shots = pendingShots_;
   pendingShots_ = 0;
   if (tank == nullptr) return;

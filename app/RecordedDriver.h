@@ -31,6 +31,8 @@ class RecordedDriver : public Component {
 
  private:
   TankController* PlayerTank() const;
+  // Puts the tank driven so far back to rest and drives `next` (none: nothing) from now on.
+  void Leave(TankController* next);
 
   Ref<TankController> tank_;
   float throttle_ = 0;
