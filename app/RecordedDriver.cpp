@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "game/Tags.h"
+#include "game/battle/GameManager.h"
 #include "platform/tank_controller.h"
 
 namespace tf {
@@ -56,8 +57,8 @@ TankController* RecordedDriver::PlayerTank() const {
 void RecordedDriver::Update() {
   TankController* tank = PlayerTank();
   if (tank != tank_.get()) Leave(tank);
-  int32_t shots = pendingShots_;
-  pendingShots_ = 0;
+  int32_t shots = pendingShots_, shields = pendingShields_;
+  pendingShots_ = pendingShields_ = 0;
   if (tank == nullptr) return;
   tank->externalController = true;
   tank->SetInputs(throttle_, steer_);
@@ -66,6 +67,8 @@ void RecordedDriver::Update() {
     gun->Fire();
     ++shotsFired;
   }
+  // The bot raises its shield after its shots, through the match as the HUD's button does.
+  for (; shields > 0 && GameManager::instance != nullptr; --shields) GameManager::instance->Shield();
 }
 
 }  // namespace tf

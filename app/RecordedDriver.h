@@ -23,6 +23,7 @@ class RecordedDriver : public Component {
   // What the next frame brings: the inputs from then on, and shots in that frame.
   void Drive(float throttle, float steer);
   void FireShots(int32_t shots) { pendingShots_ += shots; }
+  void RaiseShields(int32_t shields) { pendingShields_ += shields; }
 
   int32_t shotsFired = 0;
 
@@ -38,6 +39,7 @@ class RecordedDriver : public Component {
   float throttle_ = 0;
   float steer_ = 0;
   int32_t pendingShots_ = 0;
+  int32_t pendingShields_ = 0;
 };
 
 }  // namespace tf
