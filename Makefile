@@ -4,8 +4,9 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
+SCREENSHOTS_DIR ?= $(BUILD)/screenshots
 
-.PHONY: deps configure build run test unit-asan soak fuzz bench clean format
+.PHONY: deps configure build run test unit-asan soak fuzz bench clean format screenshots
 
 deps:
 	@scripts/install-deps
@@ -54,6 +55,10 @@ fuzz: deps
 	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$name- $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
+
+# One PNG per screen of the game (scripts/screenshots/*.scenario), drawn on a virtual X server.
+screenshots: build
+	@scripts/make-screenshots $(SCREENSHOTS_DIR) $(BUILD)/app/treadfire
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

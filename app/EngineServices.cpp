@@ -44,7 +44,7 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   Log::Info("random seed " + std::to_string(options.seed));
   // Physics and navigation run the same with or without a window.
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
-  engine.SetService<NavigationService>(MakeDetourNavigation());
+  engine.SetService<NavigationService>(MakeDetourNavigation(options.navigationCache));
   // Configuration documents and their pictures: real downloads (headless too) and their parser.
   engine.SetService<HttpDownloader>(MakeCurlHttpDownloader());
   engine.SetService<XmlParser>(MakePugiXmlParser());

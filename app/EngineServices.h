@@ -15,6 +15,8 @@ struct ServiceOptions {
   bool dev = false;                                  // the stand-ins' corner notice in the window
   std::optional<std::filesystem::path> servicesLog;  // where the stand-ins' JSON lines go
   uint64_t seed = 0;  // every random choice of the run draws from a generator seeded with this
+  // Where baked navigation meshes are kept between runs; empty: baked afresh every play.
+  std::filesystem::path navigationCache;
 };
 
 void InstallEngineServices(Engine& engine, const ServiceOptions& options);

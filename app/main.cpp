@@ -167,8 +167,11 @@ int Main(int argc, char** argv) {
     std::optional<std::filesystem::path> servicesLog;
     if (cl.servicesLog) servicesLog = *cl.servicesLog;
     uint64_t seed = RunSeed(cl);
-    InstallEngineServices(
-        engine, ServiceOptions{.windowed = windowed, .dev = cl.dev, .servicesLog = servicesLog, .seed = seed});
+    InstallEngineServices(engine, ServiceOptions{.windowed = windowed,
+                                                 .dev = cl.dev,
+                                                 .servicesLog = servicesLog,
+                                                 .seed = seed,
+                                                 .navigationCache = dataDir / "navmesh"});
     // Runs that must play the same again keep a calendar that follows their frames.
     DateTime start{replay ? replay->clock : 0};
     if (Calendar* calendar = engine.Service<Calendar>(); calendar != nullptr && !replay) start = calendar->Now();

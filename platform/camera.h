@@ -68,9 +68,9 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   ClearFlags clearFlags = ClearFlags::SolidColor;
 
-  int pixelWidth() const { return screenWidth_; }
-  int pixelHeight() const { return screenHeight_; }
-  float aspect() const { return static_cast<float>(screenWidth_) / static_cast<float>(screenHeight_); }
+  int pixelWidth() const { return screenWidth(); }
+  int pixelHeight() const { return screenHeight(); }
+  float aspect() const { return static_cast<float>(screenWidth()) / static_cast<float>(screenHeight()); }
 
   // The ray from the near plane through a screen point (z of the point is ignored).
   Ray ScreenPointToRay(Vector3 screenPoint) const;
@@ -81,13 +81,9 @@ class Camera : public Component {
 
   // The window backend reports the drawable size here.
   static void SetScreenSize(int width, int height);
-  static int screenWidth() { return screenWidth_; }
-  static int screenHeight() { return screenHeight_; }
+  static int screenWidth();
+  static int screenHeight();
   static void ResetScreenSize() { SetScreenSize(1280, 720); }
-
- private:
-  static inline int screenWidth_ = 1280;
-  static inline int screenHeight_ = 720;
 };
 
 }  // namespace tf

@@ -67,21 +67,31 @@ class Transform {
   Object& gameObject() const { return *owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkWorldStale();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    MarkWorldStale();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkWorldStale();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
+  // World values are cached and worked out again only after this transform or an ancestor changed.
+  Vector3 position() const { return World().position; }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return World().rotation; }
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return World().scale; }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -110,12 +120,27 @@ class Transform {
 
  private:
   friend class Engine;
+  struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+  };
+  const WorldPose& World() const {
+    if (worldStale_) RefreshWorld();
+    return world_;
+  }
+  void RefreshWorld() const;
+  // A stale transform's descendants are all stale too, so the walk stops at the first stale one.
+  void MarkWorldStale();
+
   Object* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  mutable WorldPose world_;
+  mutable bool worldStale_ = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -262,18 +287,33 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults of the per-step hooks and the physics notifications note that they ran, so that the
+  // engine and the physics world need not call them on this component again.
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
   // Physics notifications, delivered after each fixed step to the components of both objects.
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
-  virtual void OnCollisionExit(const Collision&) {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) { idleHooks_ |= kIdleCollisionEnter; }
+  virtual void OnCollisionStay(const Collision&) { idleHooks_ |= kIdleCollisionStay; }
+  virtual void OnCollisionExit(const Collision&) { idleHooks_ |= kIdleCollisionExit; }
+  virtual void OnTriggerEnter(Collider&) { idleHooks_ |= kIdleTriggerEnter; }
+  virtual void OnTriggerExit(Collider&) { idleHooks_ |= kIdleTriggerExit; }
+
+  enum IdleHook : uint16_t {
+    kIdleFixedUpdate = 1,
+    kIdleUpdate = 2,
+    kIdleLateUpdate = 4,
+    kIdleCollisionEnter = 8,
+    kIdleCollisionStay = 16,
+    kIdleCollisionExit = 32,
+    kIdleTriggerEnter = 64,
+    kIdleTriggerExit = 128,
+  };
+  // True once the hook's default ran: the component does not implement it.
+  bool isIdle(IdleHook hook) const { return (idleHooks_ & hook) != 0; }
 
  private:
   friend class Engine;
@@ -289,6 +329,7 @@ class Component {
   bool started_ = false;
   bool enableCalled_ = false;
   bool destroyed_ = false;
+  uint16_t idleHooks_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -325,7 +366,7 @@ class Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -497,8 +538,9 @@ class Engine {
   // Services behind platform headers, one per type. A service that is an EngineSystem joins the frame.
   template <class T>
   T* Service() const {
-    auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    // A slot per type, so that a look-up in a ray or a step costs no hashing of the type's name.
+    const size_t slot = ServiceSlot<T>();
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
   }
   template <class T>
   T& SetService(std::unique_ptr<T> service);
@@ -532,7 +574,10 @@ class Engine {
   void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
   bool inConstruction() const { return constructionDepth_ > 0; }
   void RegisterComponent(Component& component);
+  // Keeps the list of enabled components on active objects that the per-step passes walk.
+  void NoteRunning(Component& component, bool running);
   void OnActiveChanged(Object& object);
+  void Retag(Object& object, std::string tag);
   void RequestDestroy(Object& object, float delay);
   void RequestDestroy(Component& component);
   void Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate);
@@ -554,7 +599,7 @@ class Engine {
 
   void RunStartSteps();
   void RunFixedSteps();
-  void RunUpdates(void (Component::*step)());
+  void RunUpdates(void (Component::*step)(), Component::IdleHook idleHook);
   void RunScheduledCalls();
   void RunRoutines();
   void FinishFrame();
@@ -574,7 +619,10 @@ class Engine {
   uint64_t nextId_ = 1;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;
+  std::vector<Component*> running_;  // enabled, on an active object, by id (creation order)
+  std::vector<Component*> passWalk_;
   std::vector<Component*> startPending_;
+  std::vector<Component*> startWalk_;
   std::vector<Object*> constructionObjects_;
   int constructionDepth_ = 0;
   std::vector<Object*> destroyQueue_;
@@ -596,9 +644,45 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   uint64_t nextSequence_ = 1;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  // Numbers the service types as they are first used; the same number in every engine.
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  std::vector<void*> serviceSlots_;                         // by ServiceSlot<T>()
+  std::unordered_map<std::type_index, size_t> slotOfType_;  // for removal by type
+  void ClearServiceSlot(std::type_index type);
+
+  // Type look-ups read a list per type, made on the first look-up and kept as components come and
+  // go, in the order of a scan (objects by creation, then their components).
+  template <class T>
+  struct TypeListTag {};
+  struct TypeMember {
+    Component* component;
+    void* cast;  // the component as the list's type
+  };
+  using TypeCast = void* (*)(Component*);
+  struct TypeList {
+    TypeCast cast;
+    std::vector<TypeMember> members;
+  };
+  template <class T>
+  static void* CastTo(Component* component) {
+    return dynamic_cast<T*>(component);
+  }
+  const std::vector<TypeMember>& MembersOf(size_t slot, TypeCast cast) const;
+  static bool Findable(const Component& component, bool includeInactive);
+  void JoinTypeLists(Component& component);
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by ServiceSlot<TypeListTag<T>>()
+  // The objects of each tag, in creation order, so that a tag look-up reads only its own.
+  std::unordered_map<std::string, std::vector<Object*>> tagged_;
+  void Tagged(Object& object, bool listed);
   std::vector<std::type_index> serviceOrder_;
   std::vector<std::pair<std::type_index, EngineSystem*>> systems_;
   std::vector<std::shared_ptr<void>> retiredServices_;  // removed this frame, freed at its end
+  std::vector<std::pair<std::type_index, EngineSystem*>> systemWalk_;
   void EachSystem(const std::function<void(EngineSystem&)>& hook);
   std::unique_ptr<PrefsStore> prefs_;
   bool quitRequested_ = false;
@@ -684,9 +768,8 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (const auto& object : objects_) {
-    if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-    if (auto* c = object->GetComponent<T>()) return c;
+  for (const TypeMember& member : MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>)) {
+    if (Findable(*member.component, includeInactive)) return static_cast<T*>(member.cast);
   }
   return nullptr;
 }
@@ -694,12 +777,8 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
-  for (const auto& object : objects_) {
-    if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-    for (const auto& c : object->components_) {
-      if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
-    }
+  for (const TypeMember& member : MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>)) {
+    if (Findable(*member.component, includeInactive)) found.push_back(static_cast<T*>(member.cast));
   }
   return found;
 }
@@ -713,6 +792,10 @@ T& Engine::SetService(std::unique_ptr<T> service) {
   }
   services_[typeid(T)] = std::shared_ptr<T>(std::move(service));
   serviceOrder_.push_back(typeid(T));
+  const size_t slot = ServiceSlot<T>();
+  if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+  serviceSlots_[slot] = &ref;
+  slotOfType_[typeid(T)] = slot;
   return ref;
 }
 

@@ -82,10 +82,13 @@ class TankGun : public Component {
   int currentAmmo = 150;
   float loadingTime = 0;  // seconds since the last shot; grows while the tank can be controlled
   float rayCastDistance = 10000;
+  // The shot is heard at full volume up to kFireSoundMinDistance and not at all beyond the max.
+  static constexpr float kFireSoundMinDistance = 30;
+  static constexpr float kFireSoundMaxDistance = 500;
   Ref<Object> barrelOut;  // the muzzle: where shots start and which way they go
 
   // The gun created last (the player's, in a battle); null once it is removed.
-  static TankGun* lastCreated() { return lastCreated_; }
+  static TankGun* lastCreated();
 
   // The package's shot: when loaded and stocked, recoil, effects and a ray along the barrel.
   virtual void Fire();
@@ -106,7 +109,6 @@ class TankGun : public Component {
   void OnDestroy() override;
 
  private:
-  static inline TankGun* lastCreated_ = nullptr;
   bool lastShotHit_ = false;
   RaycastHit lastHit_;
 };

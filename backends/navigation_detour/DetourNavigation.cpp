@@ -6,8 +6,10 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "backends/navigation_detour/NavMeshCache.h"
 #include "backends/navigation_detour/RecastBake.h"
 
 namespace tf {
@@ -29,20 +31,36 @@ Vector3 FromFloats(const float* v) { return {v[0], v[1], v[2]}; }
 
 class DetourNavigation final : public NavigationService {
  public:
-  DetourNavigation() { filter_.setIncludeFlags(1); }
+  explicit DetourNavigation(std::filesystem::path cacheDir) {
+    filter_.setIncludeFlags(1);
+    if (!cacheDir.empty()) cache_.emplace(std::move(cacheDir));
+  }
 
   bool Build(const NavMeshSource& source, const NavMeshBuildSettings& bake) override {
     Clear();
-    BakedTile tile = BakeTile(source, bake);
-    if (tile.data == nullptr) {
-      Log::Warning("navigation: the level has no walkable area; agents will stand still");
-      return false;
+    const uint64_t key = cache_ ? NavMeshSourceKey(source, bake) : 0;
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
+    if (cache_) {
+      BakedTile kept = cache_->Load(key);
+      if (kept.data != nullptr) mesh = LoadTile(kept);
+      if (kept.data != nullptr && mesh == nullptr) {
+        Log::Warning("navigation: the cached mesh " + cache_->EntryPath(key).string() +
+                     " would not load; baking again");
+        cache_->Discard(key);
+      }
     }
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
-    if (mesh == nullptr || dtStatusFailed(mesh->init(tile.data, tile.size, DT_TILE_FREE_DATA))) {
-      dtFree(tile.data);
-      Log::Error("navigation: the baked mesh could not be loaded");
-      return false;
+    if (mesh == nullptr) {
+      BakedTile tile = BakeTile(source, bake);
+      if (tile.data == nullptr) {
+        Log::Warning("navigation: the level has no walkable area; agents will stand still");
+        return false;
+      }
+      mesh = LoadTile(tile);
+      if (mesh == nullptr) {
+        Log::Error("navigation: the baked mesh could not be loaded");
+        return false;
+      }
+      if (cache_) cache_->Store(key, tile);  // the mesh owns the bytes now; they live as long as it
     }
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     if (query == nullptr || dtStatusFailed(query->init(mesh.get(), kMaxQueryNodes))) {
@@ -104,6 +122,16 @@ class DetourNavigation final : public NavigationService {
   }
 
  private:
+  // A mesh over the tile, which it takes over; null (the tile freed) when Detour refuses it.
+  static std::unique_ptr<dtNavMesh, NavMeshDeleter> LoadTile(const BakedTile& tile) {
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+    if (mesh == nullptr || dtStatusFailed(mesh->init(tile.data, tile.size, DT_TILE_FREE_DATA))) {
+      dtFree(tile.data);
+      return nullptr;
+    }
+    return mesh;
+  }
+
   dtPolyRef Nearest(Vector3 point, const float* extents, float* nearest) const {
     const float center[3] = {point.x, point.y, point.z};
     dtPolyRef ref = 0;
@@ -114,8 +142,11 @@ class DetourNavigation final : public NavigationService {
   std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   dtQueryFilter filter_;
+  std::optional<NavMeshCache> cache_;
 };
 
-std::unique_ptr<NavigationService> MakeDetourNavigation() { return std::make_unique<DetourNavigation>(); }
+std::unique_ptr<NavigationService> MakeDetourNavigation(std::filesystem::path cacheDir) {
+  return std::make_unique<DetourNavigation>(std::move(cacheDir));
+}
 
 }  // namespace tf

@@ -13,38 +13,57 @@ namespace {
 // Bullet keeps points a little before they touch; closer than this counts as touching.
 constexpr float kTouchDistance = 0.01f;
 
-enum Phase { kEnter, kStay, kExit };
-
-// The objects that hear of a collider's contacts: its own, and its body's when that is another one.
-std::vector<Object*> Listeners(const Collider& collider) {
-  std::vector<Object*> objects{&collider.gameObject()};
-  if (Rigidbody* body = collider.attachedRigidbody(); body && &body->gameObject() != &collider.gameObject()) {
-    objects.push_back(&body->gameObject());
-  }
-  return objects;
-}
-
-template <class Call>
-void ForEachListeningComponent(const Collider& collider, Call call) {
-  for (Object* object : Listeners(collider)) {
-    if (!object->activeInHierarchy()) continue;
-    std::vector<Component*> components;
-    for (const auto& c : object->components()) components.push_back(c.get());
-    for (Component* c : components) {
-      if (c->isActiveAndEnabled()) call(*c);
-    }
-  }
-}
-
 Vector3 StepStartVelocity(const BulletColliderEntry& entry) {
   return entry.owner ? entry.owner->stepStartVelocity : Vector3::zero();
 }
 
 }  // namespace
 
-std::map<BulletContactTracker::Key, BulletContactTracker::Pair> BulletContactTracker::Collect(
-    btDispatcher& dispatcher, const Resolver& resolve) const {
-  std::map<Key, Pair> pairs;
+// The objects that hear of a collider's contacts: its own, and its body's when that is another one.
+// Components that do not implement the notification are passed over.
+template <class Call>
+void BulletContactTracker::ForEachListeningComponent(const Collider& collider, Rigidbody* body,
+                                                     Component::IdleHook hook, Call call) {
+  Object* objects[2] = {&collider.gameObject(), nullptr};
+  if (body != nullptr && &body->gameObject() != &collider.gameObject()) objects[1] = &body->gameObject();
+  for (Object* object : objects) {
+    if (object == nullptr || !object->activeInHierarchy()) continue;
+    // Handlers may add components; the ones there when the notification began hear it.
+    listeners_.clear();
+    for (const auto& c : object->components()) {
+      if (!c->isIdle(hook)) listeners_.push_back(c.get());
+    }
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+      if (listeners_[i]->isActiveAndEnabled()) call(*listeners_[i]);
+    }
+  }
+}
+
+// The pair of two colliders in this step's list; points of one pair mostly come one after another,
+// so the last pair is tried first.
+BulletContactTracker::Pair& BulletContactTracker::PairFor(BulletColliderEntry& a, BulletColliderEntry& b) {
+  Key key{a.serial, b.serial};
+  if (!now_.empty() && now_.back().key == key) return now_.back();
+  for (Pair& pair : now_) {
+    if (pair.key == key) return pair;
+  }
+  Pair& pair = now_.emplace_back();
+  pair.key = key;
+  pair.first = a.collider;
+  pair.second = b.collider;
+  pair.firstBody = a.attached;
+  pair.secondBody = b.attached;
+  pair.firstSerial = a.serial;
+  pair.secondSerial = b.serial;
+  pair.trigger = a.collider->isTrigger || b.collider->isTrigger;
+  pair.firstVelocity = StepStartVelocity(a);
+  pair.secondVelocity = StepStartVelocity(b);
+  return pair;
+}
+
+void BulletContactTracker::Collect(btDispatcher& dispatcher, const Resolver& resolve) {
+  touches_.clear();
+  now_.clear();
   for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
     btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
@@ -54,50 +73,68 @@ std::map<BulletContactTracker::Key, BulletContactTracker::Pair> BulletContactTra
       BulletColliderEntry* b = resolve(manifold->getBody1(), point.m_index1);
       if (a == nullptr || b == nullptr || a == b) continue;
       // Bullet's normal points from the second body towards the first.
-      Touch touch{FromBt(point.getPositionWorldOnA()), FromBt(point.getPositionWorldOnB()),
-                  FromBt(point.m_normalWorldOnB), point.getDistance(), point.getAppliedImpulse()};
+      Touch touch{kNoTouch,
+                  FromBt(point.getPositionWorldOnA()),
+                  FromBt(point.getPositionWorldOnB()),
+                  FromBt(point.m_normalWorldOnB),
+                  point.getDistance(),
+                  point.getAppliedImpulse()};
       if (a->serial > b->serial) {
         std::swap(a, b);
         std::swap(touch.pointOnFirst, touch.pointOnSecond);
         touch.normalTowardsFirst = -touch.normalTowardsFirst;
       }
-      Pair& pair = pairs[{a->serial, b->serial}];
-      pair.first = a->collider;
-      pair.second = b->collider;
-      pair.firstSerial = a->serial;
-      pair.secondSerial = b->serial;
-      pair.trigger = a->collider->isTrigger || b->collider->isTrigger;
-      pair.firstVelocity = StepStartVelocity(*a);
-      pair.secondVelocity = StepStartVelocity(*b);
-      pair.touches.push_back(touch);
+      Pair& pair = PairFor(*a, *b);
+      const size_t index = touches_.size();
+      touches_.push_back(touch);
+      if (pair.lastTouch == kNoTouch) {
+        pair.firstTouch = index;
+      } else {
+        touches_[pair.lastTouch].next = index;
+      }
+      pair.lastTouch = index;
     }
   }
-  return pairs;
+  // Ordered by the two serials, so that notifications go out the same way on every run.
+  std::sort(now_.begin(), now_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
 }
 
 void BulletContactTracker::Update(btDispatcher& dispatcher, const Resolver& resolve, const LiveTest& isLive) {
-  std::map<Key, Pair> now = Collect(dispatcher, resolve);
-  // Handlers may switch colliders off, which edits touching_; work from copies.
-  std::vector<Pair> exits;
-  for (const auto& [key, pair] : touching_) {
-    if (!now.count(key)) exits.push_back(pair);
+  Collect(dispatcher, resolve);
+  // Both lists are sorted: one walk tells the pairs that ended from those that stay.
+  exits_.clear();
+  size_t j = 0;
+  for (const Pair& before : touching_) {
+    while (j < now_.size() && now_[j].key < before.key) ++j;
+    if (j < now_.size() && now_[j].key == before.key) {
+      now_[j].stays = true;
+    } else {
+      exits_.push_back(before);
+    }
   }
-  for (const Pair& pair : exits) Deliver(pair, kExit, isLive);
+  // Handlers may switch colliders off, which edits touching_; the lists above are settled first.
+  for (Pair& pair : exits_) {
+    // A body may have left since the step before; an ending pair asks its colliders afresh.
+    if (isLive(pair.first, pair.firstSerial) && isLive(pair.second, pair.secondSerial)) {
+      pair.firstBody = pair.first->attachedRigidbody();
+      pair.secondBody = pair.second->attachedRigidbody();
+    }
+    Deliver(pair, kExit, isLive);
+  }
   // A pair forgotten meanwhile has a dead side, which Deliver skips.
-  for (const auto& [key, pair] : now) Deliver(pair, touching_.count(key) ? kStay : kEnter, isLive);
+  for (const Pair& pair : now_) Deliver(pair, pair.stays ? kStay : kEnter, isLive);
   touching_.clear();
-  for (auto& [key, pair] : now) {
-    if (isLive(pair.first, pair.firstSerial) && isLive(pair.second, pair.secondSerial)) touching_.emplace(key, pair);
+  for (const Pair& pair : now_) {
+    if (isLive(pair.first, pair.firstSerial) && isLive(pair.second, pair.secondSerial)) touching_.push_back(pair);
   }
 }
 
 void BulletContactTracker::Forget(uint64_t serial) {
-  for (auto it = touching_.begin(); it != touching_.end();) {
-    it = (it->first.first == serial || it->first.second == serial) ? touching_.erase(it) : std::next(it);
-  }
+  std::erase_if(touching_,
+                [serial](const Pair& pair) { return pair.key.first == serial || pair.key.second == serial; });
 }
 
-void BulletContactTracker::Deliver(const Pair& pair, int phase, const LiveTest& isLive) {
+void BulletContactTracker::Deliver(const Pair& pair, Phase phase, const LiveTest& isLive) {
   auto live = [&] { return isLive(pair.first, pair.firstSerial) && isLive(pair.second, pair.secondSerial); };
   if (!live()) return;
   if (pair.trigger) {
@@ -105,7 +142,9 @@ void BulletContactTracker::Deliver(const Pair& pair, int phase, const LiveTest& 
     for (int side = 0; side < 2 && live(); ++side) {
       Collider& self = side == 0 ? *pair.first : *pair.second;
       Collider& other = side == 0 ? *pair.second : *pair.first;
-      ForEachListeningComponent(self, [&](Component& c) {
+      Rigidbody* selfBody = side == 0 ? pair.firstBody : pair.secondBody;
+      auto hook = phase == kEnter ? Component::kIdleTriggerEnter : Component::kIdleTriggerExit;
+      ForEachListeningComponent(self, selfBody, hook, [&](Component& c) {
         if (!live()) return;
         phase == kEnter ? c.OnTriggerEnter(other) : c.OnTriggerExit(other);
       });
@@ -115,12 +154,17 @@ void BulletContactTracker::Deliver(const Pair& pair, int phase, const LiveTest& 
   for (int side = 0; side < 2 && live(); ++side) {
     Collider& self = side == 0 ? *pair.first : *pair.second;
     Collider& other = side == 0 ? *pair.second : *pair.first;
-    Collision collision;
+    Rigidbody* selfBody = side == 0 ? pair.firstBody : pair.secondBody;
+    Collision& collision = collision_;
     collision.collider = &other;
-    collision.rigidbody = other.attachedRigidbody();
+    collision.rigidbody = side == 0 ? pair.secondBody : pair.firstBody;
     collision.gameObject = collision.rigidbody ? &collision.rigidbody->gameObject() : &other.gameObject();
+    collision.contacts.clear();
+    collision.impulse = Vector3::zero();
+    collision.relativeVelocity = Vector3::zero();
     if (phase != kExit) {
-      for (const Touch& t : pair.touches) {
+      for (size_t i = pair.firstTouch; i != kNoTouch; i = touches_[i].next) {
+        const Touch& t = touches_[i];
         Vector3 normal = side == 0 ? t.normalTowardsFirst : -t.normalTowardsFirst;
         Vector3 point = side == 0 ? t.pointOnSecond : t.pointOnFirst;
         collision.contacts.push_back({point, normal, t.separation, &self, &other});
@@ -129,7 +173,10 @@ void BulletContactTracker::Deliver(const Pair& pair, int phase, const LiveTest& 
       collision.relativeVelocity =
           side == 0 ? pair.secondVelocity - pair.firstVelocity : pair.firstVelocity - pair.secondVelocity;
     }
-    ForEachListeningComponent(self, [&](Component& c) {
+    auto hook = phase == kEnter  ? Component::kIdleCollisionEnter
+                : phase == kStay ? Component::kIdleCollisionStay
+                                 : Component::kIdleCollisionExit;
+    ForEachListeningComponent(self, selfBody, hook, [&](Component& c) {
       if (!live()) return;
       if (phase == kEnter) c.OnCollisionEnter(collision);
       if (phase == kStay) c.OnCollisionStay(collision);

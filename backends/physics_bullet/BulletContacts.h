@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -24,26 +23,42 @@ class BulletContactTracker {
   void Forget(uint64_t serial);
 
  private:
+  using Key = std::pair<uint64_t, uint64_t>;
+  static constexpr size_t kNoTouch = static_cast<size_t>(-1);
   struct Touch {
+    size_t next = kNoTouch;  // the pair's next touch, in Bullet's order
     Vector3 pointOnFirst, pointOnSecond;
     Vector3 normalTowardsFirst;
     float separation = 0;
     float impulse = 0;
   };
   struct Pair {
+    Key key;
     Collider* first = nullptr;  // lower serial
     Collider* second = nullptr;
+    Rigidbody* firstBody = nullptr;  // the colliders' rigid bodies, if any
+    Rigidbody* secondBody = nullptr;
     uint64_t firstSerial = 0, secondSerial = 0;
     bool trigger = false;
-    Vector3 firstVelocity, secondVelocity;  // of their bodies as the step began
-    std::vector<Touch> touches;
+    bool stays = false;                                  // touched in the step before as well
+    Vector3 firstVelocity, secondVelocity;               // of their bodies as the step began
+    size_t firstTouch = kNoTouch, lastTouch = kNoTouch;  // in touches_
   };
-  using Key = std::pair<uint64_t, uint64_t>;
+  enum Phase { kEnter, kStay, kExit };
 
-  std::map<Key, Pair> Collect(btDispatcher& dispatcher, const Resolver& resolve) const;
-  static void Deliver(const Pair& pair, int phase, const LiveTest& isLive);
+  // Every buffer below is kept from step to step, so a running battle allocates nothing here.
+  void Collect(btDispatcher& dispatcher, const Resolver& resolve);
+  void Deliver(const Pair& pair, Phase phase, const LiveTest& isLive);
+  template <class Call>
+  void ForEachListeningComponent(const Collider& collider, Rigidbody* body, Component::IdleHook hook, Call call);
+  Pair& PairFor(BulletColliderEntry& a, BulletColliderEntry& b);
 
-  std::map<Key, Pair> touching_;
+  std::vector<Touch> touches_;  // this step's
+  std::vector<Pair> now_;       // this step's pairs, sorted by key
+  std::vector<Pair> touching_;  // the pairs of the step before, sorted by key
+  std::vector<Pair> exits_;
+  Collision collision_;
+  std::vector<Component*> listeners_;
 };
 
 }  // namespace tf

@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 
 #include "backends/physics_bullet/BulletContacts.h"
 #include "backends/physics_bullet/BulletConvert.h"
 #include "backends/physics_bullet/BulletEntries.h"
+#include "backends/physics_bullet/BulletStepObserver.h"
 
 namespace tf {
 namespace {
@@ -57,6 +57,7 @@ class BulletPhysicsWorld final : public PhysicsWorld {
     return staticVersion_;
   }
   void OnFixedStep(float dt) override;
+  void SetObserver(BulletStepObserver* observer) { observer_ = observer; }
 
  private:
   void Sync();
@@ -78,7 +79,9 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   bool IsStaticSolid(const BulletColliderEntry& entry) const { return entry.owner == nullptr && !entry.wasTrigger; }
   BulletColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
   bool IsLive(const Collider* collider, uint64_t serial) const;
-  std::vector<RaycastHit> Cast(const RaycastQuery& query, bool all);
+  // Casts into rayHits_; true when something was hit.
+  bool CastInto(const RaycastQuery& query, bool all);
+  static BulletColliderEntry* ResolveIn(const void* world, const btCollisionObject* object, int child);
   void ForgetSolid(BulletBodyEntry& body, BulletColliderEntry& entry);
 
   btDefaultCollisionConfiguration config_;
@@ -97,9 +100,17 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   uint64_t nextSerial_ = 1;
   uint64_t staticVersion_ = 1;
   Vector3 gravity_{0, -9.81f, 0};
+  BulletStepObserver* observer_ = nullptr;
+  std::vector<std::pair<uint64_t, RaycastHit>> rayHits_;  // the last ray's, by collider serial
 };
 
 std::unique_ptr<PhysicsWorld> MakeBulletPhysicsWorld() { return std::make_unique<BulletPhysicsWorld>(); }
+
+bool ObserveBulletSteps(PhysicsWorld& world, BulletStepObserver* observer) {
+  auto* bullet = dynamic_cast<BulletPhysicsWorld*>(&world);
+  if (bullet != nullptr) bullet->SetObserver(observer);
+  return bullet != nullptr;
+}
 
 BulletPhysicsWorld::BulletPhysicsWorld() {
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
@@ -187,6 +198,7 @@ void BulletPhysicsWorld::NoteTriggerFlagChanges() {
 void BulletPhysicsWorld::ResolvePlacements() {
   for (BulletColliderEntry* entry : colliderOrder_) {
     Rigidbody* rigidbody = entry->collider->attachedRigidbody();
+    entry->attached = rigidbody;
     auto found = rigidbody ? bodies_.find(rigidbody) : bodies_.end();
     BulletBodyEntry* owner = found == bodies_.end() ? nullptr : found->second.get();
     bool solidChild = owner != nullptr && !entry->collider->isTrigger;
@@ -483,6 +495,7 @@ void BulletPhysicsWorld::Sync() {
 void BulletPhysicsWorld::OnFixedStep(float dt) {
   Sync();
   for (BulletBodyEntry* body : bodyOrder_) body->stepStartVelocity = FromBt(body->rb->getLinearVelocity());
+  if (observer_ != nullptr) observer_->BeforeStep(world_, dt);
   world_.stepSimulation(dt, 0);
   WriteBack();
   contacts_.Update(
@@ -511,11 +524,22 @@ bool BulletPhysicsWorld::IsLive(const Collider* collider, uint64_t serial) const
 
 namespace {
 
+// Keeps the nearest hit per collider (every one for RaycastAll, only the nearest of all otherwise).
+// The buffer is the world's and reused, so a ray allocates nothing once the game is running.
 struct RayCollector : btCollisionWorld::RayResultCallback {
-  using Resolver = std::function<BulletColliderEntry*(const btCollisionObject*, int)>;
-  RayCollector(const RaycastQuery& query, Vector3 origin, Vector3 direction, float length, bool all, Resolver resolve)
-      : query(query), origin(origin), direction(direction), length(length), all(all), resolve(std::move(resolve)) {
+  using Resolve = BulletColliderEntry* (*)(const void* world, const btCollisionObject*, int);
+  RayCollector(const RaycastQuery& query, Vector3 origin, Vector3 direction, float length, bool all, const void* world,
+               Resolve resolve, std::vector<std::pair<uint64_t, RaycastHit>>& hits)
+      : query(query),
+        origin(origin),
+        direction(direction),
+        length(length),
+        all(all),
+        world(world),
+        resolve(resolve),
+        hits(hits) {
     m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+    hits.clear();
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterGroup != 0; }
@@ -528,52 +552,81 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    BulletColliderEntry* entry = resolve(result.m_collisionObject, child);
+    BulletColliderEntry* entry = resolve(world, result.m_collisionObject, child);
     if (entry == nullptr || !Accepts(*entry->collider)) return m_closestHitFraction;
     btVector3 normal = normalInWorldSpace
                            ? result.m_hitNormalLocal
                            : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     float distance = result.m_hitFraction * length;
     RaycastHit hit{origin + direction * distance, FromBt(normal.normalized()), distance, entry->collider};
-    auto [it, fresh] = nearest.emplace(entry->serial, hit);
-    if (!fresh && distance < it->second.distance) it->second = hit;
+    Keep(entry->serial, hit);
     if (!all) m_closestHitFraction = std::min(m_closestHitFraction, result.m_hitFraction);
     m_collisionObject = result.m_collisionObject;
     return m_closestHitFraction;
+  }
+
+  void Keep(uint64_t serial, const RaycastHit& hit) {
+    if (!all) {
+      // Only the nearest counts; equal distances keep the collider that joined the world first.
+      if (hits.empty()) {
+        hits.emplace_back(serial, hit);
+      } else if (hit.distance < hits.front().second.distance ||
+                 (hit.distance == hits.front().second.distance && serial < hits.front().first)) {
+        hits.front() = {serial, hit};
+      }
+      return;
+    }
+    for (auto& [kept, keptHit] : hits) {
+      if (kept != serial) continue;
+      if (hit.distance < keptHit.distance) keptHit = hit;
+      return;
+    }
+    hits.emplace_back(serial, hit);
   }
 
   const RaycastQuery& query;
   Vector3 origin, direction;
   float length;
   bool all;
-  Resolver resolve;
-  std::map<uint64_t, RaycastHit> nearest;  // one hit per collider
+  const void* world;
+  Resolve resolve;
+  std::vector<std::pair<uint64_t, RaycastHit>>& hits;
 };
 
 }  // namespace
 
-std::vector<RaycastHit> BulletPhysicsWorld::Cast(const RaycastQuery& query, bool all) {
+BulletColliderEntry* BulletPhysicsWorld::ResolveIn(const void* world, const btCollisionObject* object, int child) {
+  return static_cast<const BulletPhysicsWorld*>(world)->Resolve(object, child);
+}
+
+bool BulletPhysicsWorld::CastInto(const RaycastQuery& query, bool all) {
   if (structureDirty_) Sync();
   Vector3 direction = query.direction.normalized();
   float length = std::min(query.maxDistance, kLongestRay);
-  if (direction == Vector3::zero() || !(length > 0)) return {};
-  RayCollector collector(query, query.origin, direction, length, all,
-                         [this](const btCollisionObject* object, int child) { return Resolve(object, child); });
+  rayHits_.clear();
+  if (direction == Vector3::zero() || !(length > 0)) return false;
+  RayCollector collector(query, query.origin, direction, length, all, this, &BulletPhysicsWorld::ResolveIn, rayHits_);
+  if (observer_ != nullptr) observer_->OnRay(ToBt(query.origin), ToBt(query.origin + direction * length), all);
   world_.rayTest(ToBt(query.origin), ToBt(query.origin + direction * length), collector);
-  std::vector<RaycastHit> hits;
-  for (const auto& [serial, hit] : collector.nearest) hits.push_back(hit);
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  return hits;
+  return !rayHits_.empty();
 }
 
 bool BulletPhysicsWorld::Raycast(const RaycastQuery& query, RaycastHit& hit) {
-  std::vector<RaycastHit> hits = Cast(query, false);
-  if (hits.empty()) return false;
-  hit = hits.front();
+  if (!CastInto(query, false)) return false;
+  hit = rayHits_.front().second;
   return true;
 }
 
-std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(const RaycastQuery& query) { return Cast(query, true); }
+std::vector<RaycastHit> BulletPhysicsWorld::RaycastAll(const RaycastQuery& query) {
+  CastInto(query, true);
+  // Nearest first; hits at the same distance in the order their colliders joined the world.
+  std::sort(rayHits_.begin(), rayHits_.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  std::vector<RaycastHit> hits;
+  hits.reserve(rayHits_.size());
+  for (const auto& [serial, hit] : rayHits_) hits.push_back(hit);
+  return hits;
+}
 
 }  // namespace tf

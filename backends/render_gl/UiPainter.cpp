@@ -14,25 +14,60 @@
 #include "runtime/ui/UiPointer.h"
 
 namespace tf::gl {
+
+enum class ButtonState { Normal, Hovered, Pressed, Disabled };
+
 namespace {
 
-constexpr float kFontBakeSize = 40;  // pixels; drawn larger or smaller by scaling
+// Pixels; drawn larger or smaller by scaling. Big enough that a 48-point title at 1080p (x1.5)
+// is drawn from a sharper bake than it needs, not blown up from a smaller one.
+constexpr float kFontBakeSize = 64;
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kRadialSegments = 72;
 
-// A widget that cannot be used is drawn faded and greyed, one that is held down a little darker.
+// A widget that cannot be used is drawn faded and greyed, one that is held down a little darker,
+// one under the mouse a little lighter.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
+constexpr float kHoverLift = 0.12f;
+
+// The game's one look for panels and buttons drawn from a plain colour: rounded corners, a sheen on
+// the upper half, a darker rim; buttons stand on a drop shadow and sink into it while held.
+constexpr float kCornerRadius = 10;  // reference pixels
+constexpr float kSheenAlpha = 0.10f;
+constexpr float kRimDarken = 0.55f;
+constexpr float kButtonDrop = 4;  // reference pixels
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Lighter(Color c, float by) { return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a}; }
+Color Scaled(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// A button's colour for its state: faded when it cannot be used, darker while held down.
-Color ButtonTint(Color base, const Button& button, const UiItem& item, const UiPointer& pointer) {
-  if (!button.interactable || !item.groupInteractable) return Multiply(base, kDisabledTint);
-  if (pointer.pressedObject() == item.object) return Multiply(base, kPressedTint);
+ButtonState StateOf(const Button& button, const UiItem& item, const UiPointer& pointer) {
+  if (!button.interactable || !item.groupInteractable) return ButtonState::Disabled;
+  if (pointer.pressedObject() == item.object) return ButtonState::Pressed;
+  if (pointer.hoveredObject() == item.object && pointer.pressedObject() == nullptr) return ButtonState::Hovered;
+  return ButtonState::Normal;
+}
+
+// A button's colour for its state: faded when it cannot be used, darker while held down, lighter
+// under the mouse.
+Color ButtonTint(Color base, ButtonState state) {
+  switch (state) {
+    case ButtonState::Disabled:
+      return Multiply(base, kDisabledTint);
+    case ButtonState::Pressed:
+      return Multiply(base, kPressedTint);
+    case ButtonState::Hovered:
+      return Lighter(base, kHoverLift);
+    case ButtonState::Normal:
+      break;
+  }
   return base;
 }
+
+// Light text gets a dark shadow and dark text none, so that a label reads on snow and on night alike.
+bool WantsShadow(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f; }
 
 ImU32 ToImColour(Color c, float alpha) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
@@ -57,6 +92,9 @@ struct UiPainter::Frame {
   int height;
   float textScale;
   UiPointer* pointer;
+
+  // A length in reference pixels as window pixels.
+  float Scale(float reference) const { return reference * textScale; }
 
   // A canvas rect as window pixels with ImGui's top-left origin.
   void ToScreen(const UiRect& r, ImVec2& min, ImVec2& max) const {
@@ -128,12 +166,16 @@ void UiPainter::PaintImage(const Frame& frame, const UiItem& item) {
   const Image& image = *item.object->GetComponent<Image>();
   if (!image.enabled()) return;
   Color tint = image.color;
-  if (const Button* button = item.object->GetComponent<Button>()) {
-    tint = ButtonTint(tint, *button, item, *frame.pointer);
-  }
-  ImU32 colour = ToImColour(tint, item.alpha);
+  const Button* button = item.object->GetComponent<Button>();
+  ButtonState state = button ? StateOf(*button, item, *frame.pointer) : ButtonState::Normal;
+  if (button) tint = ButtonTint(tint, state);
   ImVec2 min, max;
   frame.ToScreen(item.rect, min, max);
+  if (!image.sprite && image.type == Image::Type::Simple && !CoversWindow(frame, min, max)) {
+    PaintStyledBox(frame, min, max, tint, item.alpha, button != nullptr, state);
+    return;
+  }
+  ImU32 colour = ToImColour(tint, item.alpha);
   ImTextureID texture = TextureId(textures_.Lookup(image.sprite));
   float fill = image.type == Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
   if (fill <= 0) return;
@@ -216,8 +258,12 @@ void UiPainter::PaintText(const Frame& frame, const UiItem& item) {
   int row = anchor / 3;     // upper, middle, lower
   float y = row == 0 ? min.y : (row == 1 ? (min.y + max.y - blockHeight) / 2 : max.y - blockHeight);
   ImU32 colour = ToImColour(text.color, item.alpha);
+  bool shadow = WantsShadow(text.color);
+  ImU32 shadowColour = ToImColour({0, 0, 0, 0.55f * text.color.a}, item.alpha);
+  float offset = std::max(1.0f, size * 0.06f);
   for (const Line& line : lines) {
     float x = column == 0 ? min.x : (column == 1 ? (min.x + max.x - line.width) / 2 : max.x - line.width);
+    if (shadow) frame.list->AddText(font, size, {x + offset, y + offset}, shadowColour, line.begin, line.end);
     frame.list->AddText(font, size, {x, y}, colour, line.begin, line.end);
     y += size;
   }
@@ -234,7 +280,7 @@ void UiPainter::PaintSlider(const Frame& frame, const UiItem& item) {
   float knobX = min.x + (max.x - min.x) * t;
   float alpha = item.alpha * (slider.interactable && item.groupInteractable ? 1.0f : 0.5f);
   frame.list->AddRectFilled({min.x, midY - trackHalf}, {max.x, midY + trackHalf},
-                            ToImColour({0.2f, 0.2f, 0.22f, 1}, alpha), trackHalf);
+                            ToImColour({0.32f, 0.34f, 0.40f, 1}, alpha), trackHalf);
   frame.list->AddRectFilled({min.x, midY - trackHalf}, {knobX, midY + trackHalf},
                             ToImColour({0.95f, 0.7f, 0.2f, 1}, alpha), trackHalf);
   frame.list->AddCircleFilled({knobX, midY}, std::max((max.y - min.y) * 0.4f, 4.0f), ToImColour(Color::white(), alpha));
@@ -263,10 +309,47 @@ void UiPainter::PaintInputField(const Frame& frame, const UiItem& item) {
 
 void UiPainter::PaintPlainButton(const Frame& frame, const UiItem& item) {
   const Button& button = *item.object->GetComponent<Button>();
-  Color face = ButtonTint({0.85f, 0.85f, 0.88f, 1}, button, item, *frame.pointer);
+  ButtonState state = StateOf(button, item, *frame.pointer);
   ImVec2 min, max;
   frame.ToScreen(item.rect, min, max);
-  frame.list->AddRectFilled(min, max, ToImColour(face, item.alpha), 6);
+  PaintStyledBox(frame, min, max, ButtonTint({0.85f, 0.85f, 0.88f, 1}, state), item.alpha, true, state);
+}
+
+bool UiPainter::CoversWindow(const Frame& frame, ImVec2 min, ImVec2 max) {
+  return min.x <= 0.5f && min.y <= 0.5f && max.x >= static_cast<float>(frame.width) - 0.5f &&
+         max.y >= static_cast<float>(frame.height) - 0.5f;
+}
+
+void UiPainter::PaintStyledBox(const Frame& frame, ImVec2 min, ImVec2 max, Color face, float alpha, bool raised,
+                               ButtonState state) {
+  float w = max.x - min.x, h = max.y - min.y;
+  if (w <= 0 || h <= 0) return;
+  float radius = std::min({frame.Scale(kCornerRadius), w * 0.25f, h * 0.25f});
+  // Small pieces (bars, markers, slivers) keep square corners and no trim: they would only blur.
+  bool small = w < frame.Scale(24) || h < frame.Scale(16);
+  if (small) {
+    frame.list->AddRectFilled(min, max, ToImColour(face, alpha));
+    return;
+  }
+  if (raised) {
+    float drop = frame.Scale(kButtonDrop);
+    bool pressed = state == ButtonState::Pressed;
+    frame.list->AddRectFilled({min.x, min.y + drop}, {max.x, max.y + drop},
+                              ToImColour({0, 0, 0, 0.35f * face.a}, alpha), radius);
+    if (pressed) {
+      min.y += drop * 0.75f;
+      max.y += drop * 0.75f;
+    }
+  }
+  frame.list->AddRectFilled(min, max, ToImColour(face, alpha), radius);
+  float mid = min.y + h * 0.5f;
+  // Panels get half the sheen of buttons: a large pale half reads as a split, not as a light.
+  float sheen = raised ? kSheenAlpha : kSheenAlpha * 0.5f;
+  frame.list->AddRectFilled(min, {max.x, mid}, ToImColour({1, 1, 1, sheen * face.a}, alpha), radius,
+                            ImDrawFlags_RoundCornersTop);
+  Color rim = Scaled(face, kRimDarken);
+  rim.a = std::min(1.0f, face.a + 0.1f);
+  frame.list->AddRect(min, max, ToImColour(rim, alpha), radius, 0, std::max(1.0f, frame.Scale(1.5f)));
 }
 
 }  // namespace tf::gl

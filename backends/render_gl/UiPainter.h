@@ -10,12 +10,15 @@
 
 struct ImFont;
 struct ImDrawList;
+struct ImVec2;
 
 namespace tf {
 struct UiItem;
 }
 
 namespace tf::gl {
+
+enum class ButtonState;
 
 class UiPainter {
  public:
@@ -36,6 +39,9 @@ class UiPainter {
   void PaintSlider(const Frame& frame, const UiItem& item);
   void PaintInputField(const Frame& frame, const UiItem& item);
   void PaintPlainButton(const Frame& frame, const UiItem& item);
+  static bool CoversWindow(const Frame& frame, ImVec2 min, ImVec2 max);
+  static void PaintStyledBox(const Frame& frame, ImVec2 min, ImVec2 max, Color face, float alpha, bool raised,
+                             ButtonState state);
 
   GlTextures& textures_;
   ImFont* regular_ = nullptr;

@@ -261,6 +261,7 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuni
   engine.BeginConstruction();
   Object& root = engine.CreateObject("Level" + std::to_string(level.number), parent);
   BuildArena(engine, level, &root.transform());
+  BuildMinimapMarkers(engine, level, &root.transform());
   auto& settings = root.AddComponent<LevelManager>();
   settings.levelScore = level.levelScore;
   settings.enemyBlastTarget = level.enemyBlastTarget;

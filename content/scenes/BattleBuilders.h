@@ -2,6 +2,7 @@
 // The pieces of the battle scene: the player's tanks, the enemy tank, the level set-ups and their
 // themes, and the HUD with its pages. InGameScene puts them together.
 
+#include <memory>
 #include <string>
 
 #include "content/tuning/EnemyTuning.h"
@@ -13,6 +14,7 @@
 namespace tf {
 
 class GameManager;
+struct Picture;
 
 // Where the player's tank starts, at the south end of every arena, facing north.
 inline constexpr Vector3 kPlayerStart{0, 0, -45};
@@ -40,6 +42,12 @@ ObjectTemplate ExplosionTemplate();
 
 // A level's arena, enemies, spawn points and settings; built inactive.
 Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuning& enemies, Transform* parent);
+// The arena from above: markers on the minimap camera's layer, a marker over a rocket crate, and a
+// square picture of the whole plan (the level cards'). A level's theme: 1 green, 2 desert, 3 snow.
+void BuildMinimapMarkers(Engine& engine, const LevelSetup& level, Transform* parent);
+void AddRocketCrateMarker(Object& crate);
+std::shared_ptr<Picture> DrawArenaPlan(const LevelSetup& level, int pixels);
+int ThemeOfLevel(int level);
 // Theme t's ground and dressing; built inactive.
 Object& BuildTheme(Engine& engine, int number, Transform* parent);
 

@@ -7,6 +7,7 @@
 #include "game/battle/DummyScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Hud.h"
+#include "game/battle/HudReadouts.h"
 #include "game/battle/LoadBullet.h"
 #include "game/battle/MiniMapCam.h"
 #include "game/battle/SavePointPanel.h"
@@ -34,7 +35,8 @@ Image& FillBar(const std::string& name, Transform* parent, Vector2 position, Vec
 }
 
 Object& Page(const std::string& name, Transform* parent, const std::string& title, Vector2 size) {
-  Object& page = CreatePanel(name, parent, {0, 0}, size, {0.05f, 0.07f, 0.10f, 0.88f});
+  // Opaque enough that the HUD's big countdown does not read through the page.
+  Object& page = CreatePanel(name, parent, {0, 0}, size, {0.05f, 0.07f, 0.10f, 0.96f});
   CreateLabel("Title", &page.transform(), {0, size.y / 2 - 60}, {size.x - 40, 70}, title, 44).bold = true;
   page.SetActive(false);
   return page;
@@ -148,6 +150,8 @@ void BuildNotices(Transform* popUps, GameManager& match) {
   countdown.bold = true;
   countdown.color = {1, 0.2f, 0.15f, 1};
   countdown.gameObject().SetActive(false);
+  // Each second of the last ten ticks as the number changes.
+  countdown.gameObject().AddComponent<AudioSource>().clip = AudioClip::Load("audio/countdown_tick");
   match.countDownTxt = &countdown;
   Object& ammo = CreatePanel("AmmoOver", popUps, {0, -200}, {420, 60}, {0.5f, 0.1f, 0.1f, 0.75f});
   CreateLabel("Text", &ammo.transform(), {0, 0}, {420, 60}, "OUT OF ROCKETS - FIND A CRATE", 26);
@@ -221,6 +225,61 @@ void BuildPages(Transform* popUps, GameManager& match) {
   match.levelFailedPage = &failed;
 }
 
+// The crosshair: four bars and a dot where the shot goes (the centre of the view), and a ring of
+// four red corners around it that flashes on a hit.
+Object& BuildCrosshair(Transform* parent) {
+  Object& cross = CreateUiObject("Crosshair", parent, {0, 0}, {80, 80});
+  const Color line{1, 1, 1, 0.9f};
+  const Color edge{0, 0, 0, 0.55f};
+  struct Bar {
+    Vector2 at, size;
+  };
+  for (Bar b : {Bar{{0, 22}, {4, 18}}, Bar{{0, -22}, {4, 18}}, Bar{{22, 0}, {18, 4}}, Bar{{-22, 0}, {18, 4}}}) {
+    CreatePanel("Edge", &cross.transform(), b.at, {b.size.x + 2, b.size.y + 2}, edge)
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+    CreatePanel("Bar", &cross.transform(), b.at, b.size, line).GetComponent<Image>()->raycastTarget = false;
+  }
+  CreatePanel("Dot", &cross.transform(), {0, 0}, {4, 4}, line).GetComponent<Image>()->raycastTarget = false;
+  return cross;
+}
+
+Object& BuildHitMarker(Transform* parent) {
+  Object& marker = CreateUiObject("HitMarker", parent, {0, 0}, {60, 60});
+  const Color red{1, 0.25f, 0.2f, 1};
+  for (Vector2 at : {Vector2{-16, 16}, Vector2{16, 16}, Vector2{-16, -16}, Vector2{16, -16}}) {
+    for (Vector2 size : {Vector2{12, 4}, Vector2{4, 12}}) {
+      Vector2 shifted{at.x + (size.x > size.y ? (at.x < 0 ? -4.0f : 4.0f) : 0.0f),
+                      at.y + (size.y > size.x ? (at.y < 0 ? -4.0f : 4.0f) : 0.0f)};
+      CreatePanel("Corner", &marker.transform(), shifted, size, red).GetComponent<Image>()->raycastTarget = false;
+    }
+  }
+  return marker;
+}
+
+// Rockets by the fire button, shields left on the shield button, the crosshair over the centre.
+void BuildReadouts(Transform* hudRoot, Hud& hud) {
+  auto& readouts = hudRoot->gameObject().AddComponent<HudReadouts>();
+  Transform* rtc = hudRoot->Find("RtcHud");
+  Transform* aimParent = rtc != nullptr ? rtc : hudRoot;
+  BuildCrosshair(aimParent);
+  readouts.hitMarker = &BuildHitMarker(aimParent);
+  Object& rockets = CreatePanel("RocketPanel", aimParent, {545, -100}, {160, 50}, kPanel);
+  CreateLabel("RocketCaption", &rockets.transform(), {-25, 0}, {100, 40}, "ROCKETS", 18);
+  Text& count = CreateLabel("RocketCount", &rockets.transform(), {50, 0}, {50, 44}, "0", 32);
+  count.bold = true;
+  readouts.rocketCount = &count;
+  readouts.healthBar = hud.healthBar;
+  if (hud.shieldButton) {
+    Object& badge = CreatePanel("ShieldCountBadge", &hud.shieldButton->transform(), {52, 30}, {34, 34},
+                                Color{0.05f, 0.07f, 0.12f, 0.9f});
+    badge.GetComponent<Image>()->raycastTarget = false;
+    Text& shields = CreateLabel("ShieldCount", &badge.transform(), {0, 0}, {34, 34}, "2", 22);
+    shields.bold = true;
+    readouts.shieldCount = &shields;
+  }
+}
+
 }  // namespace
 
 void BuildBattleHud(Engine& engine, GameManager& match) {
@@ -232,6 +291,7 @@ void BuildBattleHud(Engine& engine, GameManager& match) {
   BuildMiniMap(engine, &hudObject.transform());
   BuildCrosshair(&hudObject.transform(), hud);
   BuildControls(engine, &hudObject.transform(), match, hud);
+  BuildReadouts(&hudObject.transform(), hud);
 
   Object& popUpCanvas = CreateCanvas("PopUpCanvas", 2);
   Object& popUps = CreateUiObject("PopUps", &popUpCanvas.transform(), {0, 0}, {1280, 720});

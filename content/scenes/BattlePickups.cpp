@@ -40,6 +40,7 @@ Object& Crate(const std::string& name, CollectableObject::objectType kind, Trans
 ObjectTemplate RocketCrateTemplate() {
   return {"RocketCrate", []() -> Object& {
             Object& crate = Crate("RocketCrate", CollectableObject::objectType::rocket, nullptr);
+            AddRocketCrateMarker(crate);
             auto& pickup = *crate.GetComponent<CollectableObject>();
             const float s = kCrateSide;
             pickup.box = &Look("props/crate.glb#Crate", "Box", &crate.transform(), {s, s, s}, Color::white());

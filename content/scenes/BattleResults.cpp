@@ -84,7 +84,13 @@ void BuildLevelCompletePage(Object& page) {
   // Taller than the other pages, to make room for the XP screen.
   MoveTo(t, "Title", {0, 272});
   auto& complete = page.AddComponent<LevelComplete>();
-  complete.levelNo = &CreateLabel("levelNo", t, {0, 226}, {300, 34}, "", 26);
+  // "LEVEL 1" on a plate under the title: the page writes the number, the caption says what it is.
+  CreatePanel("LevelNoPlate", t, {0, 170}, {240, 60}, Color{0, 0, 0, 0.35f}).GetComponent<Image>()->raycastTarget =
+      false;
+  CreateLabel("levelNoCaption", t, {-40, 170}, {140, 50}, "LEVEL", 32).bold = true;
+  complete.levelNo = &CreateLabel("levelNo", t, {60, 170}, {80, 50}, "", 36);
+  complete.levelNo->bold = true;
+  complete.levelNo->color = Color{0.98f, 0.80f, 0.25f, 1};
   complete.rankTxt = &StatLabel(t, {"rankTxt", "PLACE", -225});
   complete.scoreTxt = &StatLabel(t, {"scoreTxt", "COINS", -75});
   complete.killTxt = &StatLabel(t, {"killTxt", "KILLS", 75});
@@ -112,9 +118,12 @@ void BuildLevelCompletePage(Object& page) {
 void BuildLevelFailedPage(Object& page) {
   Transform* t = &page.transform();
   auto& failed = page.AddComponent<LevelFailed>();
-  failed.rankTxt = &StatLabel(t, {"rankTxt", "PLACE", -180});
+  failed.rankTxt = &StatLabel(t, {"rankTxt", "PLACE", -120});
+  failed.killTxt = &StatLabel(t, {"killTxt", "KILLS", 120});
+  // The page still records the level's prize, but a failed level pays none, so none is shown.
   failed.scoreTxt = &StatLabel(t, {"scoreTxt", "COINS", 0});
-  failed.killTxt = &StatLabel(t, {"killTxt", "KILLS", 180});
+  failed.scoreTxt->gameObject().SetActive(false);
+  if (Transform* caption = t->Find("scoreTxtCaption")) caption->gameObject().SetActive(false);
   Rewire(page, "FailedRetryBtn", [&failed] { failed.ReplayGame(); });
 }
 

@@ -10,6 +10,7 @@
 #include "content/scenes/BattleBuilders.h"
 #include "content/scenes/BattleEffects.h"
 #include "content/scenes/HitFeedback.h"
+#include "content/scenes/SceneWidgets.h"
 #include "content/scenes/TankLook.h"
 #include "game/Tags.h"
 #include "game/battle/AiController.h"
@@ -99,13 +100,21 @@ Object& Wreck(Transform* parent, float size) {
   return wreck;
 }
 
+// A tank's marker on the minimap: a cone laid along the hull with its tip forward, which the camera
+// overhead sees as an arrow pointing where the tank is heading.
+Object& MinimapArrow(Object& root, Color color) {
+  Object& arrow = Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {4, 6, 0.5f}, color);
+  arrow.transform().SetLocalEulerAngles({90, 0, 0});
+  return arrow;
+}
+
 // The enemy's life: health bar, blast, and its blinking marker on the minimap.
 void BuildEnemyLife(Engine& engine, Object& root, Object& hitBox) {
   auto& ai = root.AddComponent<AiController>();
   ai.aiCollider = &hitBox;
   ai.blastParticle = &Wreck(&root.transform(), 3);
-  ai.radarArrow =
-      &Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.9f, 0.2f, 0.2f, 1});
+  AddWorldSound(*ai.blastParticle, "audio/explosion", true, 30, 500);
+  ai.radarArrow = &MinimapArrow(root, {0.9f, 0.2f, 0.2f, 1});
   auto& blink = root.AddComponent<ArrowMArk>();
   blink.go_arrow = ai.radarArrow;
   blink.Delay = 0.5f;
@@ -153,6 +162,11 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
   gun.ammunition.recoilForce = model.recoilForce;
   gun.ammunition.fireSmoke = MuzzleSmoke();
   root.AddComponent<BarrelRecoil>().barrel = look.barrel;
+  gun.ammunition.fireSound = AudioClip::Load("audio/cannon_shot");
+  auto& hum = root.AddComponent<EngineHum>();
+  hum.idleClip = AudioClip::Load("audio/engine_idle");
+  hum.driveClip = AudioClip::Load("audio/engine_drive");
+  hum.fullSpeed = model.maxSpeed;
   auto& vehicle = root.AddComponent<VehicleController>();
   vehicle.drive.maxSpeed = model.maxSpeed;
   auto& tank = root.AddComponent<TankController>();
@@ -163,14 +177,17 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
   auto& player = root.AddComponent<PlayerController>();
   player.maximumHelath = model.health;
   player.blastParticle = &Wreck(&root.transform(), 3);
-  Object& arrow =
-      Part(PrimitiveType::Cone, "RadarArrow", &root.transform(), {0, 3, 0}, {2, 0.2f, 3}, {0.2f, 0.9f, 0.2f, 1});
+  AddWorldSound(*player.blastParticle, "audio/explosion", true, 30, 500);
+  player.hitSound = &AddWorldSound(root, "audio/armour_hit", false);
+  Object& arrow = MinimapArrow(root, {0.2f, 0.9f, 0.2f, 1});
   player.radarArrow = &arrow;
   root.AddComponent<HitFeedback>().camera = engine.FindObject("BattleCamera");
   auto& shield = root.AddComponent<PlayerShield>();
   shield.carShield =
       &Shield(&root.transform(), {model.hullSize.z * 1.4f, model.hullSize.z * 1.1f, model.hullSize.z * 1.4f},
               {0.35f, 0.75f, 1, 0.4f});
+  AddWorldSound(*shield.carShield, "audio/shield_up", true);
+  shield.shieldDownSound = &AddWorldSound(root, "audio/shield_down", false);
   root.SetActive(false);
   engine.EndConstruction();
   return root;
@@ -220,6 +237,7 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   launcher.speed = tuning.turretTurnRate;
   auto& shield = root.AddComponent<AiShield>();
   shield.carShield = &Shield(&root.transform(), {7, 5.5f, 7}, {1, 0.45f, 0.3f, 0.4f});
+  AddWorldSound(*shield.carShield, "audio/shield_up", true);
   root.AddComponent<mrk_XP>();
   engine.EndConstruction();
   return root;
@@ -244,6 +262,7 @@ ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning) {
             Object& exhaust = Object::Create("Exhaust", &rocket.transform());
             exhaust.transform().SetLocalPosition({0, 0, -0.6f});
             AddRocketTrail(exhaust);
+            AddWorldSound(rocket, "audio/rocket_launch", true);
             auto& flight = rocket.AddComponent<EnemyRocket>();
             flight.bulletSpeed = speed;
             flight.blastParticle = ExplosionTemplate();
@@ -252,7 +271,11 @@ ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning) {
 }
 
 ObjectTemplate ExplosionTemplate() {
-  return {"Explosion", []() -> Object& { return BuildExplosion("Explosion"); }};
+  return {"Explosion", []() -> Object& {
+            Object& blast = BuildExplosion("Explosion");
+            AddWorldSound(blast, "audio/rocket_burst", true, 30, 500);
+            return blast;
+          }};
 }
 
 }  // namespace tf

@@ -37,8 +37,11 @@ Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::ve
   Object& page = CreateUiObject("GaragePage", canvas, {0, 0}, {1280, 720});
   Transform* t = &page.transform();
   CreateLabel("Title", t, {0, 310}, {600, 70}, "GARAGE", 48).bold = true;
-  CreateLabel("CoinsLabel", t, {440, 310}, {160, 50}, "COINS", 26).color = kMenuGold;
-  Text& money = CreateLabel("totalMoneyText", t, {560, 310}, {140, 50}, "0", 32);
+  Object& purse = CreatePanel("CoinsPlate", t, {520, 310}, {200, 56}, Color{0.05f, 0.07f, 0.12f, 0.85f});
+  CreateIcon("CoinIcon", &purse.transform(), {-70, 0}, {40, 40}, "coin");
+  Text& money = CreateLabel("totalMoneyText", &purse.transform(), {20, 0}, {140, 50}, "0", 32);
+  money.bold = true;
+  money.alignment = TextAnchor::MiddleLeft;
   money.color = kMenuGold;
 
   GarageSelection& garage = page.AddComponent<GarageSelection>();
@@ -51,9 +54,10 @@ Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::ve
   }
 
   Object& pricePatch = CreatePanel("pricePatch", t, {380, -200}, {380, 110}, kMenuPanelColor);
-  CreateLabel("PriceLabel", &pricePatch.transform(), {-120, 0}, {120, 50}, "PRICE", 24).color = kMenuGold;
-  Text& price = CreateLabel("priceText", &pricePatch.transform(), {-20, 0}, {120, 50}, "0", 32);
+  CreateIcon("CoinIcon", &pricePatch.transform(), {-140, 0}, {44, 44}, "coin");
+  Text& price = CreateLabel("priceText", &pricePatch.transform(), {-45, 0}, {130, 50}, "0", 34);
   price.color = kMenuGold;
+  price.bold = true;
   CreateButton("BuyBtn", &pricePatch.transform(), {110, 0}, {130, 70}, "BUY", Color{0.75f, 0.50f, 0.10f, 1},
                [&garage] { garage.CheckBuy(); });
   garage.pricePatch = &pricePatch;

@@ -13,7 +13,7 @@ class MenuManager;
 
 inline constexpr Color kMenuButtonColor{0.18f, 0.38f, 0.66f, 1};
 inline constexpr Color kMenuBackColor{0.35f, 0.35f, 0.40f, 1};
-inline constexpr Color kMenuPanelColor{0.08f, 0.12f, 0.20f, 0.88f};
+inline constexpr Color kMenuPanelColor{0.08f, 0.12f, 0.20f, 0.94f};
 inline constexpr Color kMenuGold{0.98f, 0.80f, 0.25f, 1};
 
 // The camera rigs and scenery of the menu, the level selection and the garage, far apart so that

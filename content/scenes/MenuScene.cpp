@@ -42,13 +42,26 @@ Object& BuildMainMenuPage(Transform* canvas, MenuManager& menu, Slider& volume) 
   CreateButton("AchievementsBtn", t, {-330, -170}, {170, 70}, "AWARDS", kMenuButtonColor, [&menu] { menu.ShowAch(); });
   CreateButton("MoreGamesBtn", t, {-420, -270}, {360, 70}, "MORE GAMES", kMenuBackColor,
                [&menu] { menu.ShowMoreGames(); });
+  CreateCoinBalance("MenuCoins", t, {80, -300});
   return page;
 }
 
-Image& CreateVolumeBar(const std::string& name, Transform* parent, Vector2 position) {
-  Image& bar = *CreatePanel(name, parent, position, {400, 24}, Color{0.95f, 0.62f, 0.1f, 1}).GetComponent<Image>();
+Image& CreateVolumeBar(const std::string& name, Transform* parent, Vector2 position, Color color) {
+  Image& bar = *CreatePanel(name, parent, position, {400, 24}, color).GetComponent<Image>();
   bar.type = Image::Type::Filled;
+  bar.raycastTarget = false;
   return bar;
+}
+
+constexpr Color kSoundOnColor{0.20f, 0.55f, 0.25f, 1};
+constexpr Color kSoundOffColor{0.45f, 0.20f, 0.18f, 1};
+
+// The switch says what the sound is now, in words and colour.
+void ShowSoundState(Button& button) {
+  bool on = GameData::GetSoundKey() == 0;
+  if (auto* label = button.transform().Find("Label"))
+    label->gameObject().GetComponent<Text>()->text = on ? "SOUND: ON" : "SOUND: OFF";
+  if (auto* face = button.GetComponent<Image>()) face->color = on ? kSoundOnColor : kSoundOffColor;
 }
 
 Object& BuildSettingsPage(Transform* canvas, MenuManager& menu) {
@@ -56,19 +69,24 @@ Object& BuildSettingsPage(Transform* canvas, MenuManager& menu) {
   Object& panel = CreatePanel("SettingsPanel", &page.transform(), {0, 0}, {700, 460}, kMenuPanelColor);
   Transform* t = &panel.transform();
   CreateLabel("Title", t, {0, 180}, {600, 60}, "Settings", 40).bold = true;
-  CreateLabel("VolumeLabel", t, {0, 130}, {400, 36}, "Volume", 24);
-  Image& volumeBarFill = CreateVolumeBar("volumeBarFill", t, {0, 100});
-  Image& fillImage = CreateVolumeBar("fillImage", t, {0, 40});
+  CreateLabel("VolumeLabel", t, {0, 90}, {400, 36}, "Volume", 26);
+  // One bar: the level stored when the page opened lies under the slider's own track, so only the
+  // slider's level is ever seen.
+  Image& volumeBarFill = CreateVolumeBar("volumeBarFill", t, {0, 40}, Color{0.32f, 0.34f, 0.40f, 1});
+  Image& fillImage = CreateVolumeBar("fillImage", t, {0, 40}, Color{0.95f, 0.62f, 0.1f, 1});
   Object& sliderObject = CreateUiObject("VolumeSlider", t, {0, 40}, {400, 40});
   Slider& slider = sliderObject.AddComponent<Slider>();
   GameControlSettings& settings = panel.AddComponent<GameControlSettings>();
   settings.fillImage = &fillImage;
   settings.volumeBarFill = &volumeBarFill;
   slider.onValueChanged.AddListener([&settings](float value) { settings.SetVolume(value); });
-  CreateButton("SoundBtn", t, {0, -60}, {300, 70}, "SOUND ON/OFF", kMenuButtonColor, [&settings] {
+  Button& sound = CreateButton("SoundBtn", t, {0, -60}, {300, 70}, "SOUND: ON", kSoundOnColor, nullptr);
+  sound.onClick.AddListener([&settings, &sound] {
     if (AudioManager::instance != nullptr) AudioManager::instance->PlaySound(MenuManager::kClickSound);
     settings.CheckMusicBtn();
+    ShowSoundState(sound);
   });
+  ShowSoundState(sound);
   CreateButton("CloseBtn", t, {0, -160}, {220, 70}, "CLOSE", kMenuBackColor, [&menu] { menu.ShowMenu(); });
   return page;
 }

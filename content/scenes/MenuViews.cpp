@@ -99,37 +99,35 @@ void BuildLevelSelectionView(MenuViews& views) {
   views.levelSelectionCamera->SetActive(false);
 }
 
-// The showroom's light: glowing strips on the back wall and a ring of floor lamps round the
-// turntable, so the tank stands out of the dark room.
-void BuildShowroomLights(Transform& set) {
-  const Color glow{1, 0.93f, 0.8f, 1};
-  for (int i = 0; i < 3; ++i) {
-    Object& strip = Shape(PrimitiveType::Box, "LightStrip" + std::to_string(i + 1), &set,
-                          {-12.0f + 12.0f * static_cast<float>(i), 7.5f, 13.4f}, {8, 0.35f, 0.2f}, glow);
-    strip.GetComponent<MeshRenderer>()->material.emission = 1;
-    strip.GetComponent<MeshRenderer>()->castShadows = false;
+// The garage as a showroom: a dark polished floor, a lit rim round the turntable, a backdrop with
+// tall light panels, and two soft beams from the ceiling onto the tank.
+void ShowroomDressing(Transform& set) {
+  Shape(PrimitiveType::Plane, "Floor", &set, {0, 0, 0}, {4, 1, 4}, Color{0.12f, 0.13f, 0.15f, 1});
+  Shape(PrimitiveType::Box, "BackWall", &set, {0, 6, 14}, {40, 12, 1}, Color{0.16f, 0.17f, 0.20f, 1});
+  for (int i = 0; i < 5; ++i) {
+    float x = -12.0f + 6.0f * static_cast<float>(i);
+    Object& panel = Shape(PrimitiveType::Box, "LightPanel" + std::to_string(i + 1), &set, {x, 5.5f, 13.4f},
+                          {1.2f, 8, 0.2f}, Color{0.85f, 0.90f, 1.0f, 1});
+    panel.GetComponent<MeshRenderer>()->castShadows = false;
   }
-  Object& rim =
-      Shape(PrimitiveType::Cylinder, "TurntableRim", &set, {0, 0.05f, 0}, {9.6f, 0.05f, 9.6f}, {0.55f, 0.75f, 1, 1});
-  rim.GetComponent<MeshRenderer>()->material.emission = 0.8f;
-  for (int i = 0; i < 8; ++i) {
-    Vector3 at = Quaternion::Euler(0, static_cast<float>(i) * 45 + 22.5f, 0) * Vector3{0, 0.12f, 6.2f};
-    Object& lamp =
-        Shape(PrimitiveType::Sphere, "FloorLamp" + std::to_string(i + 1), &set, at, {0.35f, 0.2f, 0.35f}, glow);
-    lamp.GetComponent<MeshRenderer>()->material.emission = 1;
-    lamp.GetComponent<MeshRenderer>()->castShadows = false;
+  Object& rim = Shape(PrimitiveType::Cylinder, "TurntableRim", &set, {0, 0.06f, 0}, {9.8f, 0.06f, 9.8f},
+                      Color{0.35f, 0.75f, 1.0f, 1});
+  rim.GetComponent<MeshRenderer>()->castShadows = false;
+  for (float side : {-1.0f, 1.0f}) {
+    Object& beam = Shape(PrimitiveType::Cone, side < 0 ? "BeamLeft" : "BeamRight", &set, {side * 2.5f, 5, 1},
+                         {6, 10, 6}, Color{1, 0.97f, 0.85f, 0.07f});
+    beam.GetComponent<MeshRenderer>()->castShadows = false;
+    beam.GetComponent<MeshRenderer>()->receiveShadows = false;
   }
 }
 
 void BuildGarageView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("GarageScenery", kGarageSpot);
-  Shape(PrimitiveType::Plane, "Floor", &set.transform(), {0, 0, 0}, {4, 1, 4}, Color{0.22f, 0.23f, 0.26f, 1});
-  Shape(PrimitiveType::Box, "BackWall", &set.transform(), {0, 6, 14}, {40, 12, 1}, Color{0.30f, 0.32f, 0.36f, 1});
+  ShowroomDressing(set.transform());
   Object& base = Shape(PrimitiveType::Cylinder, "garageBase", &set.transform(), {0, 0.15f, 0}, {9, 0.15f, 9},
                        Color{0.45f, 0.46f, 0.50f, 1});
   base.AddComponent<Animator>();
   views.garageBase = &base;
-  BuildShowroomLights(set.transform());
   // The display tanks stand on a holder above the base rather than under it, so they keep their
   // own size while the base is flattened.
   Object& stand = Group("CarStand", {0, 0.3f, 0}, &set.transform());

@@ -16,6 +16,7 @@
 #include "game/services/leaderboards/PlayServicesController.h"
 #include "game/startup/PersistentObject.h"
 #include "platform/engine.h"
+#include "platform/resources.h"
 #include "platform/ui.h"
 
 namespace tf {
@@ -25,8 +26,6 @@ constexpr Color kPanelColor{0.10f, 0.16f, 0.26f, 1};
 constexpr Color kDimColor{0, 0, 0, 0.6f};
 constexpr Color kYesColor{0.16f, 0.62f, 0.25f, 1};
 constexpr Color kNoColor{0.55f, 0.18f, 0.18f, 1};
-constexpr Color kStarColor{0.25f, 0.25f, 0.30f, 1};
-constexpr Color kFillStarColor{0.98f, 0.78f, 0.15f, 1};
 constexpr int kStars = 5;
 // Entries of the level-complete more-games panel: as many as there can be pictures.
 constexpr int kMoreGamesEntries = 10;
@@ -85,10 +84,13 @@ void BuildStars(RatePage& rate, Transform* popUp) {
   tweens.popUpScaleTime = 0.5f;
   tweens.popUpDelayTime = 0.3f;
   for (int star = 1; star <= kStars; star++) {
-    Button& button = CreateButton("Star" + std::to_string(star), &row.transform(), {(star - 3) * 100.0f, 0}, {84, 84},
-                                  "*", kStarColor, [&rate, star] { rate.StarClick(star); });
-    Object& fill = CreatePanel("FillStar", &button.transform(), {0, 0}, {70, 70}, kFillStarColor);
-    rate.FillStars.push_back(&fill);
+    // An unlit star to tap, and the lit one over it that the page switches on.
+    Button& button = CreateButton("Star" + std::to_string(star), &row.transform(), {(star - 3) * 100.0f, 0}, {90, 90},
+                                  "", Color::white(), [&rate, star] { rate.StarClick(star); });
+    button.GetComponent<Image>()->sprite = Resources::LoadPicture("ui/star_empty");
+    Image& fill = CreateIcon("FillStar", &button.transform(), {0, 0}, {90, 90}, "star");
+    Object& fillObject = fill.gameObject();
+    rate.FillStars.push_back(&fillObject);
     tweens.tweenPopUpObjects.push_back(&button.gameObject());
   }
 }
@@ -174,7 +176,8 @@ void BuildMenuPopUps(Engine& engine) {
   CreateFullScreenImage("Dim", &canvas.transform(), kDimColor);
   Object& popUp = CreatePanel("PopUp", &canvas.transform(), {0, 0}, {600, 340}, kPanelColor);
   Transform* t = &popUp.transform();
-  CreateLabel("Title", t, {0, 100}, {540, 60}, "Leave the battlefield?", 38).bold = true;
+  CreateLabel("Title", t, {0, 100}, {540, 60}, "Quit Treadfire?", 38).bold = true;
+  CreateLabel("Line", t, {0, 40}, {540, 40}, "Your coins, tanks and ranks are saved.", 24);
   Button& yes = CreateButton("YesBtn", t, {-130, -80}, {220, 84}, "YES", kYesColor, [&exit] { exit.YesClick(); });
   Button& no = CreateButton("NoBtn", t, {130, -80}, {220, 84}, "NO", kNoColor, [&exit] { exit.NoClick(); });
   exit.ExitInNoNet = &canvas;

@@ -83,7 +83,8 @@ void BuildMainMenuRewards(Object& mainMenuPage) {
   social.InstagramBtn = &BuildSocialButton(
       "InstagramBtn", "InstagramCoinsTxt", "INSTAGRAM", t, [&social] { social.InstagramBtnClick(); },
       social.InstagramCoinsTxt);
-  Button& rate = CreateButton("RateBtn", page, {400, -90}, {340, 70}, "RATE US", kSocialColor, nullptr);
+  // Under the XP panel, clear of the tank in the middle of the view.
+  Button& rate = CreateButton("RateBtn", page, {400, 75}, {340, 60}, "RATE US", kSocialColor, nullptr);
   rate.gameObject().AddComponent<RateBtnHandler>();
 }
 

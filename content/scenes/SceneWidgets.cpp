@@ -1,5 +1,8 @@
 #include "content/scenes/SceneWidgets.h"
 
+#include "game/frontend/CoinBalance.h"
+#include "platform/resources.h"
+
 namespace tf {
 
 Object& CreatePanel(const std::string& name, Transform* parent, Vector2 position, Vector2 size, Color color) {
@@ -33,12 +36,45 @@ Object& CreateFullScreenImage(const std::string& name, Transform* parent, Color 
   return object;
 }
 
+Image& CreateIcon(const std::string& name, Transform* parent, Vector2 position, Vector2 size, const std::string& icon) {
+  Object& object = CreateUiObject(name, parent, position, size);
+  Image& image = object.AddComponent<Image>();
+  image.sprite = Resources::LoadPicture("ui/" + icon);
+  image.raycastTarget = false;
+  if (!image.sprite) Log::Warning("icon \"" + icon + "\" is missing; a plain square stands in");
+  return image;
+}
+
+Text& CreateCoinBalance(const std::string& name, Transform* parent, Vector2 position, int fontSize) {
+  const float height = static_cast<float>(fontSize) * 1.8f;
+  Object& holder = CreatePanel(name, parent, position, {height * 4.2f, height}, Color{0.05f, 0.07f, 0.12f, 0.8f});
+  holder.GetComponent<Image>()->raycastTarget = false;
+  CreateIcon("CoinIcon", &holder.transform(), {-height * 1.55f, 0}, {height * 0.8f, height * 0.8f}, "coin");
+  Text& amount = CreateLabel("Amount", &holder.transform(), {height * 0.45f, 0}, {height * 3, height}, "0", fontSize);
+  amount.bold = true;
+  amount.color = Color{0.98f, 0.80f, 0.25f, 1};
+  amount.alignment = TextAnchor::MiddleLeft;
+  holder.AddComponent<CoinBalance>().label = &amount;
+  return amount;
+}
+
 Object& CreateSoundObject(const std::string& name, Transform* parent, const std::string& clipPath, bool loop) {
   Object& object = Object::Create(name, parent);
   AudioSource& source = object.AddComponent<AudioSource>();
   source.clip = AudioClip::Load(clipPath);
   source.loop = loop;
   return object;
+}
+
+AudioSource& AddWorldSound(Object& object, const std::string& clipPath, bool playOnSwitchOn, float minDistance,
+                           float maxDistance) {
+  AudioSource& source = object.AddComponent<AudioSource>();
+  source.clip = AudioClip::Load(clipPath);
+  source.positional = true;
+  source.minDistance = minDistance;
+  source.maxDistance = maxDistance;
+  source.playOnAwake = playOnSwitchOn;
+  return source;
 }
 
 }  // namespace tf

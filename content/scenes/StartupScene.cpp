@@ -55,8 +55,16 @@ void BuildWelcomeGiftPage(const ServicesTuning& tuning) {
   CreateFullScreenImage("Dim", &page.transform(), kDimColor);
   Object& popUp = CreatePanel("PopUp", &page.transform(), {0, 0}, {640, 400}, kPanelColor);
   CreateLabel("Title", &popUp.transform(), {0, 130}, {560, 70}, "Welcome Gift!", 48).bold = true;
-  Text& desc = CreateLabel("Desc", &popUp.transform(), {0, 30}, {560, 100},
+  Text& desc = CreateLabel("Desc", &popUp.transform(), {0, 65}, {560, 60},
                            "Here are " + std::to_string(tuning.WelcomeGiftReward) + " coins for your first battles.");
+  // The gift itself: a coin and the amount, large.
+  Object& giftAmount = CreateUiObject("GiftAmount", &popUp.transform(), {0, -15}, {300, 80});
+  CreateIcon("CoinIcon", &giftAmount.transform(), {-80, 0}, {72, 72}, "coin");
+  Text& amount = CreateLabel("Amount", &giftAmount.transform(), {40, 0}, {180, 80},
+                             "+" + std::to_string(tuning.WelcomeGiftReward), 52);
+  amount.bold = true;
+  amount.color = Color{0.98f, 0.80f, 0.25f, 1};
+  amount.alignment = TextAnchor::MiddleLeft;
   WelcomeGiftPage& gift = page.AddComponent<WelcomeGiftPage>();
   Button& claim = CreateButton("ClaimBtn", &popUp.transform(), {0, -120}, {260, 84}, "CLAIM", kClaimColor,
                                [&gift] { gift.claimBtnClick(); });

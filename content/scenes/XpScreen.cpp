@@ -62,8 +62,10 @@ void BuildRewardPopup(Transform* overlay, mrk_Rewards& rewards) {
 }
 
 void BuildPrestige(Transform* screen, Transform* overlay, mrk_XPDisplayManager& display) {
-  Button& button = CreateButton("PrestigeBtn", screen, {205, 70}, {130, 44}, "PRESTIGE", kGreen,
+  Button& button = CreateButton("PrestigeBtn", screen, {205, 70}, {150, 44}, "PRESTIGE", kGreen,
                                 [&display] { display.OpenPrestigePopup(); });
+  // The word on one line: the shared button text is too big for this small button.
+  if (Transform* label = button.transform().Find("Label")) label->gameObject().GetComponent<Text>()->fontSize = 22;
   button.gameObject().SetActive(false);
   display.prestigeButton = &button.gameObject();
 

@@ -34,6 +34,7 @@ void PlayerController::Ram(Object& enemy) {
     Log::Info("enemy " + ai->gameObject().name() + " health " + std::to_string(ai->aiHealth));
   }
   isHit = true;
+  if (AudioSource* sound = hitSound.get()) sound->Play();
   Invoke(&PlayerController::ClearHit, kRamCooldown);
   if (canDamageThis && !gotShield) {
     Damage(kRamDamage);

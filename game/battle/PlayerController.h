@@ -2,6 +2,7 @@
 // The player's tank: its health, what ramming an enemy does, its destruction and its revival after
 // a continue.
 
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -19,6 +20,7 @@ class PlayerController : public Component {
   bool canDamageThis = false;
   bool gotShield = false;
   Ref<Object> blastParticle;
+  Ref<AudioSource> hitSound;  // the clang of a ram; may be empty
   float maximumHelath = 20;
   float playerHealth = 0;
   bool isHit = false;

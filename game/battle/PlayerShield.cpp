@@ -22,6 +22,7 @@ void PlayerShield::Shield() {
 void PlayerShield::DeactivateShield() {
   if (auto* player = GetComponent<PlayerController>()) player->gotShield = false;
   if (carShield) carShield->SetActive(false);
+  if (AudioSource* sound = shieldDownSound.get()) sound->Play();
 }
 
 }  // namespace tf

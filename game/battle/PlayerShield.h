@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/audio.h"
 #include "platform/engine.h"
 
 namespace tf {
@@ -13,6 +14,7 @@ class PlayerShield : public Component {
   static constexpr float kShieldTime = 10.0f;
 
   Ref<Object> carShield;
+  Ref<AudioSource> shieldDownSound;  // may be empty
   int32_t shieldCount = 2;
 
   void Shield();

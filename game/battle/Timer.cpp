@@ -5,6 +5,7 @@
 
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelManager.h"
+#include "platform/audio.h"
 
 namespace tf {
 
@@ -42,6 +43,7 @@ void Timer::CountDown() {
   if (Minutes <= 0 && Seconds <= 9 && match != nullptr && match->countDownTxt) {
     match->countDownTxt->gameObject().SetActive(true);
     match->countDownTxt->text = std::to_string(static_cast<long long>(Seconds));
+    if (auto* tick = match->countDownTxt->GetComponent<AudioSource>()) tick->Play();
   }
 }
 

@@ -17,9 +17,9 @@ class NullAudioBackend : public AudioBackend {
  public:
   const char* name() const override { return "null"; }
 
-  VoiceId Play(const AudioClip& clip, float volume, bool loop) override {
+  VoiceId Play(const AudioClip& clip, float volume, Pan pan, bool loop) override {
     VoiceId id = nextVoice_++;
-    voices_[id] = Voice{RealNow(), clip.length, loop, volume};
+    voices_[id] = Voice{RealNow(), clip.length, loop, volume, pan};
     return id;
   }
 
@@ -28,6 +28,20 @@ class NullAudioBackend : public AudioBackend {
   void SetVolume(VoiceId voice, float volume) override {
     auto it = voices_.find(voice);
     if (it != voices_.end()) it->second.volume = volume;
+  }
+
+  void SetPan(VoiceId voice, Pan pan) override {
+    auto it = voices_.find(voice);
+    if (it != voices_.end()) it->second.pan = pan;
+  }
+
+  float VolumeOf(VoiceId voice) const override {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.volume;
+  }
+  Pan PanOf(VoiceId voice) const override {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.pan;
   }
 
   bool IsPlaying(VoiceId voice) const override {
@@ -45,6 +59,7 @@ class NullAudioBackend : public AudioBackend {
     double length;
     bool loop;
     float volume;
+    Pan pan;
   };
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId nextVoice_ = 1;
@@ -63,5 +78,19 @@ AudioBackend& CurrentAudioBackend() {
 
 float AudioListener::volume() { return CurrentAudioBackend().masterVolume(); }
 void AudioListener::SetVolume(float volume) { CurrentAudioBackend().SetMasterVolume(volume); }
+
+void AudioListener::Place() {
+  ListenerPose& pose = CurrentAudioBackend().listener;
+  pose.placed = true;
+  pose.position = transform().position();
+  pose.right = transform().right();
+}
+
+void AudioListener::OnDisable() {
+  // The engine may be tearing its services down already.
+  Engine* engine = Engine::TryCurrent();
+  if (engine == nullptr) return;
+  if (auto* backend = engine->Service<AudioBackend>()) backend->listener.placed = false;
+}
 
 }  // namespace tf

@@ -68,9 +68,24 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
   return transform().position() + transform().rotation() * local;
 }
 
+namespace {
+// The drawable's size as the window backend last reported it; the engine resets it for tests.
+struct ScreenSize {
+  int width = 1280;
+  int height = 720;
+};
+ScreenSize& Screen() {
+  static ScreenSize size;
+  return size;
+}
+}  // namespace
+
+int Camera::screenWidth() { return Screen().width; }
+int Camera::screenHeight() { return Screen().height; }
+
 void Camera::SetScreenSize(int width, int height) {
-  screenWidth_ = width > 0 ? width : 1;
-  screenHeight_ = height > 0 ? height : 1;
+  Screen().width = width > 0 ? width : 1;
+  Screen().height = height > 0 ? height : 1;
 }
 
 }  // namespace tf

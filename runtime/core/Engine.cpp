@@ -2,6 +2,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "platform/camera.h"
@@ -80,7 +81,11 @@ Engine::~Engine() {
   routines_.clear();
   scheduled_.clear();
   systems_.clear();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    ClearServiceSlot(*it);
+    services_.erase(*it);
+  }
+  serviceSlots_.clear();
   services_.clear();
   if (prefs_) {
     prefs_->Commit();
@@ -117,12 +122,29 @@ Object& Engine::CreateObject(const std::string& name, Transform* parent) {
     constructionObjects_.push_back(&ref);
   }
   objects_.push_back(std::move(object));
+  Tagged(ref, true);
   return ref;
+}
+
+void Engine::Tagged(Object& object, bool listed) {
+  std::vector<Object*>& list = tagged_[object.tag_];
+  auto at =
+      std::lower_bound(list.begin(), list.end(), object.id_, [](const Object* o, uint64_t id) { return o->id_ < id; });
+  bool there = at != list.end() && *at == &object;
+  if (listed && !there) list.insert(at, &object);
+  if (!listed && there) list.erase(at);
+}
+
+void Engine::Retag(Object& object, std::string tag) {
+  Tagged(object, false);
+  object.tag_ = std::move(tag);
+  Tagged(object, true);
 }
 
 void Engine::RegisterComponent(Component& component) {
   component.id_ = nextId_++;
   components_.push_back(&component);
+  JoinTypeLists(component);
   Object& object = component.gameObject();
   if (object.activeInHierarchy_ && !object.awakePending_) AwakeObject(object);
 }
@@ -150,6 +172,7 @@ void Engine::AwakeObject(Object& object) {
     }
     if (object.activeInHierarchy_ && c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
       c->enableCalled_ = true;
+      NoteRunning(*c, true);
       c->OnEnable();
     }
     if (!c->started_ && std::find(startPending_.begin(), startPending_.end(), c) == startPending_.end()) {
@@ -174,6 +197,7 @@ void Engine::RefreshActive(Object& object, bool parentActive) {
         StopRoutines(*c);  // routines end when their object is switched off
         if (c->enableCalled_ && !c->destroyed_) {
           c->enableCalled_ = false;
+          NoteRunning(*c, false);
           c->OnDisable();
         }
       }
@@ -182,6 +206,39 @@ void Engine::RefreshActive(Object& object, bool parentActive) {
   for (Transform* child : std::vector<Transform*>(object.transform().children())) {
     RefreshActive(child->gameObject(), object.activeInHierarchy_);
   }
+}
+
+const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast cast) const {
+  if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
+  std::unique_ptr<TypeList>& list = typeLists_[slot];
+  if (!list) {
+    list = std::make_unique<TypeList>(TypeList{cast, {}});
+    for (const auto& object : objects_) {
+      for (const auto& c : object->components_) {
+        if (void* as = cast(c.get())) list->members.push_back({c.get(), as});
+      }
+    }
+  }
+  return list->members;
+}
+
+void Engine::JoinTypeLists(Component& component) {
+  for (auto& list : typeLists_) {
+    if (!list) continue;
+    void* as = list->cast(&component);
+    if (as == nullptr) continue;
+    // A component joins its object's run, after the components the object already had.
+    auto& members = list->members;
+    uint64_t object = component.gameObject().id();
+    auto at = std::upper_bound(members.begin(), members.end(), object,
+                               [](uint64_t id, const TypeMember& m) { return id < m.component->gameObject().id(); });
+    members.insert(at, {&component, as});
+  }
+}
+
+bool Engine::Findable(const Component& component, bool includeInactive) {
+  const Object& object = component.gameObject();
+  return !component.destroyed_ && !object.destroyRequested_ && (includeInactive || object.activeInHierarchy_);
 }
 
 Object* Engine::FindObject(const std::string& name, bool includeInactive) const {
@@ -193,16 +250,20 @@ Object* Engine::FindObject(const std::string& name, bool includeInactive) const 
 }
 
 Object* Engine::FindWithTag(const std::string& tag) const {
-  for (const auto& object : objects_) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_ && object->tag_ == tag) return object.get();
+  auto list = tagged_.find(tag);
+  if (list == tagged_.end()) return nullptr;
+  for (Object* object : list->second) {
+    if (!object->destroyRequested_ && object->activeInHierarchy_) return object;
   }
   return nullptr;
 }
 
 std::vector<Object*> Engine::FindObjectsWithTag(const std::string& tag) const {
   std::vector<Object*> found;
-  for (const auto& object : objects_) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_ && object->tag_ == tag) found.push_back(object.get());
+  auto list = tagged_.find(tag);
+  if (list == tagged_.end()) return found;
+  for (Object* object : list->second) {
+    if (!object->destroyRequested_ && object->activeInHierarchy_) found.push_back(object);
   }
   return found;
 }
@@ -243,6 +304,7 @@ void Engine::TearDownComponent(Component& component) {
   if (component.destroyed_) return;
   if (component.enableCalled_) {
     component.enableCalled_ = false;
+    NoteRunning(component, false);
     component.OnDisable();
   }
   if (component.awoken_) component.OnDestroy();
@@ -288,6 +350,7 @@ void Engine::DestroyBatch(std::vector<Object*> roots, std::vector<Component*> lo
   auto isDoomed = [&doomedSet](Object* o) { return doomedSet.count(o) > 0; };
   constructionObjects_.erase(std::remove_if(constructionObjects_.begin(), constructionObjects_.end(), isDoomed),
                              constructionObjects_.end());
+  for (Object* object : doomed) Tagged(*object, false);
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& o) { return isDoomed(o.get()); }),
                  objects_.end());
 }
@@ -297,6 +360,10 @@ void Engine::ForgetComponents(const std::vector<Component*>& gone) {
   std::unordered_set<Component*> set(gone.begin(), gone.end());
   auto isGone = [&set](Component* c) { return set.count(c) > 0; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), isGone), components_.end());
+  running_.erase(std::remove_if(running_.begin(), running_.end(), isGone), running_.end());
+  for (auto& list : typeLists_) {
+    if (list) std::erase_if(list->members, [&](const TypeMember& m) { return isGone(m.component); });
+  }
   startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), isGone), startPending_.end());
   componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), isGone),
                                componentDestroyQueue_.end());
@@ -495,19 +562,22 @@ void Engine::RunFrame(float realSeconds) {
   RunStartSteps();
   RunFixedSteps();
   RunStartSteps();
-  RunUpdates(&Component::Update);
+  RunUpdates(&Component::Update, Component::kIdleUpdate);
   RunScheduledCalls();
   RunRoutines();
-  RunUpdates(&Component::LateUpdate);
+  RunUpdates(&Component::LateUpdate, Component::kIdleLateUpdate);
   EachSystem([&](EngineSystem& system) { system.OnTweens(); });
   EachSystem([&](EngineSystem& system) { system.OnDraw(); });
   FinishFrame();
 }
 
 void Engine::RunStartSteps() {
-  // Start steps may create components that need starting too; they wait for the next pass.
-  std::vector<Component*> pending;
+  // Start steps may create components that need starting too; they wait for the next pass. The two
+  // lists trade places, keeping what they hold in store.
+  if (startPending_.empty()) return;
+  std::vector<Component*>& pending = startWalk_;
   pending.swap(startPending_);
+  startPending_.clear();
   for (Component* c : pending) {
     if (c->started_ || c->destroyed_) continue;
     if (!c->isActiveAndEnabled()) {
@@ -526,19 +596,33 @@ void Engine::RunFixedSteps() {
     clock_.fixedAccumulator -= step;
     clock_.fixedTime += step;
     clock_.inFixedStep = true;
-    RunUpdates(&Component::FixedUpdate);
+    RunUpdates(&Component::FixedUpdate, Component::kIdleFixedUpdate);
     EachSystem([&](EngineSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     clock_.inFixedStep = false;
   }
 }
 
-void Engine::RunUpdates(void (Component::*step)()) {
-  // Components added during the pass have not started and are skipped; removals wait for frame end.
-  size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+void Engine::RunUpdates(void (Component::*step)(), Component::IdleHook idleHook) {
+  // Only enabled components of active objects take part, in creation order, leaving out those whose
+  // step turned out to be the empty default. The pass walks a copy (kept on one reusable stack):
+  // components added during it have not started and are skipped; removals wait for frame end.
+  const size_t base = passWalk_.size();
+  passWalk_.insert(passWalk_.end(), running_.begin(), running_.end());
+  const size_t end = passWalk_.size();
+  for (size_t i = base; i < end; ++i) {
+    Component* c = passWalk_[i];
+    if (c->isIdle(idleHook)) continue;
     if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*step)();
   }
+  passWalk_.resize(base);
+}
+
+void Engine::NoteRunning(Component& component, bool running) {
+  auto at = std::lower_bound(running_.begin(), running_.end(), component.id_,
+                             [](const Component* c, uint64_t id) { return c->id_ < id; });
+  bool listed = at != running_.end() && *at == &component;
+  if (running && !listed) running_.insert(at, &component);
+  if (!running && listed) running_.erase(at);
 }
 
 void Engine::FinishFrame() {
@@ -558,11 +642,17 @@ void Engine::FinishFrame() {
 
 // Systems may add or replace services from inside their hooks: walk a snapshot, skip any that left
 // meanwhile, and keep removed services alive until the frame is over.
+// The snapshots share one stack of entries (a hook may walk the systems again), so that the walks
+// of a running frame allocate nothing.
 void Engine::EachSystem(const std::function<void(EngineSystem&)>& hook) {
-  std::vector<std::pair<std::type_index, EngineSystem*>> snapshot = systems_;
-  for (const auto& entry : snapshot) {
+  const size_t base = systemWalk_.size();
+  systemWalk_.insert(systemWalk_.end(), systems_.begin(), systems_.end());
+  const size_t end = systemWalk_.size();
+  for (size_t i = base; i < end; ++i) {
+    auto entry = systemWalk_[i];
     if (std::find(systems_.begin(), systems_.end(), entry) != systems_.end()) hook(*entry.second);
   }
+  systemWalk_.erase(systemWalk_.begin() + static_cast<long>(base), systemWalk_.end());
 }
 
 void Engine::RemoveService(std::type_index type) {
@@ -570,7 +660,18 @@ void Engine::RemoveService(std::type_index type) {
   systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const auto& s) { return s.first == type; }),
                  systems_.end());
   serviceOrder_.erase(std::remove(serviceOrder_.begin(), serviceOrder_.end(), type), serviceOrder_.end());
+  ClearServiceSlot(type);
   services_.erase(type);
+}
+
+size_t Engine::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void Engine::ClearServiceSlot(std::type_index type) {
+  auto found = slotOfType_.find(type);
+  if (found != slotOfType_.end() && found->second < serviceSlots_.size()) serviceSlots_[found->second] = nullptr;
 }
 
 void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) {

@@ -11,6 +11,10 @@ Object& Object::Create(const std::string& name, Transform* parent) {
   return Engine::Current().CreateObject(name, parent);
 }
 
+void Object::SetTag(std::string tag) {
+  if (tag != tag_) engine_->Retag(*this, std::move(tag));
+}
+
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -40,9 +44,11 @@ void Component::SetEnabled(bool enabled) {
   if (!awoken_ || destroyed_ || !object_->activeInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
+    object_->engine().NoteRunning(*this, true);
     OnEnable();
   } else if (!enabled && enableCalled_) {
     enableCalled_ = false;
+    object_->engine().NoteRunning(*this, false);
     OnDisable();
   }
 }

@@ -1,24 +1,37 @@
-// Transforms: local values are stored, world values are composed from the parent chain on demand.
+// Transforms: local values are stored; world values are composed from the parent chain and kept
+// until this transform or one above it changes.
 #include <algorithm>
 
 #include "platform/engine.h"
 
 namespace tf {
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::RefreshWorld() const {
+  if (parent_ == nullptr) {
+    world_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const WorldPose& above = parent_->World();
+    world_.position = above.position + above.rotation * Vector3::Scale(above.scale, localPosition_);
+    world_.rotation = (above.rotation * localRotation_).normalized();
+    world_.scale = Vector3::Scale(above.scale, localScale_);
+  }
+  worldStale_ = false;
+}
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::MarkWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* child : children_) child->MarkWorldStale();
+}
 
-Quaternion Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkWorldStale();
 }
 
 void Transform::SetRotation(Quaternion q) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  MarkWorldStale();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -66,6 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  MarkWorldStale();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);

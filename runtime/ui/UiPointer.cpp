@@ -78,6 +78,7 @@ void UiPointer::Press(Vector2 screenPoint) {
 }
 
 void UiPointer::Move(Vector2 screenPoint) {
+  hovered_ = TargetAt(screenPoint);
   if (dragging_) DragTo(screenPoint);
 }
 

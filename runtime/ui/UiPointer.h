@@ -42,6 +42,8 @@ class UiPointer {
 
   InputField* focusedField() const { return focused_.get(); }
   Object* pressedObject() const { return pressed_.get(); }
+  // The widget a press would work on where the pointer last moved to (a mouse hovering over it).
+  Object* hoveredObject() const { return hovered_.get(); }
   Slider* draggedSlider() const { return dragging_.get(); }
 
  private:
@@ -50,6 +52,7 @@ class UiPointer {
 
   Engine& engine_;
   Ref<Object> pressed_;
+  Ref<Object> hovered_;
   Ref<Slider> dragging_;
   Ref<InputField> focused_;
 };

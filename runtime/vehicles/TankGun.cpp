@@ -3,10 +3,20 @@
 
 namespace tf {
 
-void TankGun::Awake() { lastCreated_ = this; }
+namespace {
+// Set as each gun wakes and cleared as it goes, so it never points at a removed gun.
+TankGun*& LastCreated() {
+  static TankGun* gun = nullptr;
+  return gun;
+}
+}  // namespace
+
+TankGun* TankGun::lastCreated() { return LastCreated(); }
+
+void TankGun::Awake() { LastCreated() = this; }
 
 void TankGun::OnDestroy() {
-  if (lastCreated_ == this) lastCreated_ = nullptr;
+  if (LastCreated() == this) LastCreated() = nullptr;
 }
 
 TankController* TankGun::controller() const { return GetComponentInParent<TankController>(); }
@@ -43,6 +53,9 @@ void TankGun::PlayShotEffects() {
     // A short-lived source of its own, so that shots in quick succession do not cut each other off.
     Object& sound = gameObject().engine().CreateObject("FireSound", &transform());
     auto& source = sound.AddComponent<AudioSource>();
+    source.positional = true;
+    source.minDistance = kFireSoundMinDistance;
+    source.maxDistance = kFireSoundMaxDistance;
     source.PlayOneShot(ammunition.fireSound, 1);
     Destroy(sound, ammunition.fireSound->length + 0.1f);
   }

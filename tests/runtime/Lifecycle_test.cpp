@@ -160,5 +160,30 @@ TEST_F(LifecycleTest, ComponentRemovedAloneLeavesItsObject) {
   EXPECT_NE(engine().FindObject("a"), nullptr);
 }
 
+// The per-step passes walk only the components that run; switching one off and on (by its own flag
+// or its object's) must put it back in its place in creation order, not at the end.
+TEST_F(LifecycleTest, UpdatesFollowCreationOrderAcrossSwitchingOffAndOn) {
+  Object& first = engine().CreateObject("first");
+  Recorder& a = first.AddComponent<Recorder>();
+  a.label = "a";
+  Object& second = engine().CreateObject("second");
+  Recorder& b = second.AddComponent<Recorder>();
+  b.label = "b";
+  Recorder& c = second.AddComponent<Recorder>();
+  c.label = "c";
+  engine().Step(1);
+  a.SetEnabled(false);
+  second.SetActive(false);
+  engine().Step(1);
+  journal.clear();
+  second.SetActive(true);
+  a.SetEnabled(true);
+  b.SetEnabled(false);
+  b.SetEnabled(true);
+  engine().Step(1);
+  EXPECT_EQ(journal, (Steps{"b.OnEnable", "c.OnEnable", "a.OnEnable", "b.OnDisable", "b.OnEnable", "a.Update",
+                            "b.Update", "c.Update"}));
+}
+
 }  // namespace
 }  // namespace tf

@@ -36,6 +36,53 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacement) {
   EXPECT_EQ(parent.transform().childCount(), 1);
 }
 
+// World values are kept between reads; each kind of change above a grandchild must reach it, even
+// when the grandchild was read (and cached) just before.
+struct ChainChange {
+  const char* what;
+  void (*change)(Transform& root, Transform& middle, Transform& other);
+  Vector3 grandchildPosition;
+};
+
+TEST_F(TransformTest, ReadWorldValuesFollowEveryChangeAboveThem) {
+  const ChainChange cases[] = {
+      {"root moved",
+       [](Transform& root, Transform&, Transform&) {
+         root.SetPosition({10, 0, 0});
+       },
+       {10, 1, 2}},
+      {"root turned",
+       [](Transform& root, Transform&, Transform&) { root.SetRotation(Quaternion::Euler(0, 90, 0)); },
+       {2, 1, 0}},
+      {"root scaled",
+       [](Transform& root, Transform&, Transform&) {
+         root.SetLocalScale({2, 2, 2});
+       },
+       {0, 2, 4}},
+      {"middle moved locally",
+       [](Transform&, Transform& middle, Transform&) {
+         middle.SetLocalPosition({0, 3, 0});
+       },
+       {0, 3, 2}},
+      {"middle put under another parent",
+       [](Transform&, Transform& middle, Transform& other) { middle.SetParent(&other, false); },
+       {5, 1, 2}},
+  };
+  for (const ChainChange& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& root = engine().CreateObject("root");
+    Object& other = engine().CreateObject("other");
+    other.transform().SetPosition({5, 0, 0});
+    Object& middle = engine().CreateObject("middle", &root.transform());
+    middle.transform().SetLocalPosition({0, 1, 0});
+    Object& grandchild = engine().CreateObject("grandchild", &middle.transform());
+    grandchild.transform().SetLocalPosition({0, 0, 2});
+    ExpectNear(grandchild.transform().position(), {0, 1, 2});
+    c.change(root.transform(), middle.transform(), other.transform());
+    ExpectNear(grandchild.transform().position(), c.grandchildPosition);
+  }
+}
+
 struct EulerCase {
   Vector3 euler;
   Vector3 forward;

@@ -10,7 +10,7 @@ AdController* AdController::instance = ClassWide(instance);
 void AdController::Awake() { instance = this; }
 
 AdNetworks& AdController::Networks() {
-  Engine& engine = Engine::Current();
+  Engine& engine = gameObject().engine();
   if (AdNetworks* networks = engine.Service<AdNetworks>()) return *networks;
   Log::Warning("------- no ad networks in this run: no ad will show");
   return engine.SetService<AdNetworks>(std::make_unique<NullAdNetworks>());
@@ -33,7 +33,7 @@ void AdController::Start() {
 
 void AdController::OnDestroy() {
   // Queued events of a gone adapter are dropped by the networks once the listeners are cleared.
-  if (AdNetworks* networks = Engine::Current().Service<AdNetworks>()) {
+  if (AdNetworks* networks = gameObject().engine().Service<AdNetworks>()) {
     networks->ironSource().SetListener(nullptr);
     networks->admob().RewardBasedVideo().SetListener(nullptr);
   }
@@ -70,12 +70,12 @@ void AdController::LoadIronSourceInterstitial() {
 }
 
 bool AdController::IsIronSourceInterstitialAvailable() const {
-  AdNetworks* networks = Engine::Current().Service<AdNetworks>();
+  AdNetworks* networks = gameObject().engine().Service<AdNetworks>();
   return networks != nullptr && networks->ironSource().isInterstitialReady();
 }
 
 bool AdController::IsIronSourceRewardVideoAvailable() const {
-  AdNetworks* networks = Engine::Current().Service<AdNetworks>();
+  AdNetworks* networks = gameObject().engine().Service<AdNetworks>();
   return networks != nullptr && networks->ironSource().isRewardedVideoAvailable();
 }
 

@@ -44,7 +44,9 @@ void WebViewController::Start() {
 void WebViewController::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
-  if (WebViewActivity* activity = Engine::Current().Service<WebViewActivity>()) activity->SetMessageReceiver(nullptr);
+  if (WebViewActivity* activity = gameObject().engine().Service<WebViewActivity>()) {
+    activity->SetMessageReceiver(nullptr);
+  }
 }
 
 void WebViewController::OnMessage(const std::string& message, const std::string& argument) {

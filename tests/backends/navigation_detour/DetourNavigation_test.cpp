@@ -3,8 +3,12 @@
 #include "backends/navigation_detour/DetourNavigation.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <tuple>
 
 #include "platform/navigation.h"
@@ -147,6 +151,85 @@ TEST_F(NavigationTest, AnArenaWithNothingWalkableLogsAndLeavesAgentsStill) {
   EXPECT_FALSE(NavMesh::Bake());
   NavMeshPath path;
   EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 1}, path));
+}
+
+// ----- the mesh kept on disk --------------------------------------------------------------------
+
+class NavigationCacheTest : public ArenaFixture {
+ protected:
+  void SetUp() override {
+    ArenaFixture::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("tf-navcache-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    UseCache();
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    ArenaFixture::TearDown();
+  }
+  // A fresh service on the same folder, as the next play of the level would have.
+  void UseCache() { engine().SetService<NavigationService>(MakeDetourNavigation(dir_)); }
+  std::vector<std::filesystem::path> Entries() const {
+    std::vector<std::filesystem::path> found;
+    if (!std::filesystem::exists(dir_)) return found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) found.push_back(entry.path());
+    return found;
+  }
+  static std::vector<Vector3> Corners() {
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({0, 0, -20}, {0, 0, 20}, path));
+    return path.corners;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(NavigationCacheTest, ALevelIsBakedOnceAndReadBackOnTheNextPlay) {
+  std::vector<Vector3> baked = Corners();
+  ASSERT_EQ(Entries().size(), 1u);
+  auto written = std::filesystem::last_write_time(Entries().front());
+  UseCache();
+  EXPECT_EQ(Corners(), baked) << "the kept mesh answers as the bake did";
+  ASSERT_EQ(Entries().size(), 1u);
+  EXPECT_EQ(std::filesystem::last_write_time(Entries().front()), written) << "read, not baked and written again";
+  EXPECT_FALSE(Log::Contains("navigation: the cached mesh"));
+}
+
+// Damage of every kind is logged, ignored and baked over; the next play reads the fresh entry.
+TEST_F(NavigationCacheTest, ADamagedEntryIsLoggedAndBakedAgain) {
+  const std::pair<const char*, std::function<void(std::string&)>> damages[] = {
+      {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+      {"checksum", [](std::string& bytes) { bytes[bytes.size() / 2] ^= 0x5a; }},
+      {"not an entry", [](std::string& bytes) { bytes = "garbage"; }},
+  };
+  std::vector<Vector3> baked = Corners();
+  ASSERT_EQ(Entries().size(), 1u);
+  const std::filesystem::path entry = Entries().front();
+  for (const auto& [why, damage] : damages) {
+    SCOPED_TRACE(why);
+    std::string bytes;
+    {
+      std::ifstream in(entry, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    damage(bytes);
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << bytes;
+    Log::Clear();
+    UseCache();
+    EXPECT_EQ(Corners(), baked);
+    EXPECT_TRUE(Log::Contains("is damaged (" + std::string(why) + ")"));
+    Log::Clear();
+    UseCache();
+    EXPECT_EQ(Corners(), baked);
+    EXPECT_FALSE(Log::Contains("damaged")) << "the entry was written afresh";
+  }
+}
+
+TEST_F(NavigationCacheTest, ADifferentLevelGetsAnEntryOfItsOwn) {
+  Corners();
+  BuildArenaBox(engine(), "Barrier", nullptr, {-5, 2, 40}, {110, 4, 2}, "Untagged", Layers::kDefault);
+  Corners();
+  EXPECT_EQ(Entries().size(), 2u);
 }
 
 }  // namespace

@@ -278,6 +278,31 @@ TEST_F(PhysicsWorldTest, AnObjectSwitchedOffInsideItsNotificationLeavesQuietly) 
   EXPECT_EQ(engine().Service<PhysicsWorld>()->colliderCount(), 1);
 }
 
+// The body of a resting crate is taken away (its collider stays, now static): the pair that ends
+// names no body any more, and the crate's collider hears the exit without the removed body.
+TEST_F(PhysicsWorldTest, ABodyRemovedWhileTouchingEndsItsPairWithoutIt) {
+  Object& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  auto& groundLog = ground.AddComponent<ContactLog>();
+  Rigidbody& crate = BodyBox("Crate", {0, 1, 0}, {1, 1, 1});
+  Object& crateObject = crate.gameObject();
+  FixedSteps(30);
+  ASSERT_EQ(groundLog.enters["Crate"], 1);
+  struct BodyCheck : Component {
+    int exits = 0;
+    void OnCollisionExit(const Collision& c) override {
+      EXPECT_EQ(c.rigidbody, nullptr);
+      ++exits;
+    }
+  };
+  auto& check = ground.AddComponent<BodyCheck>();
+  Destroy(crate);
+  FixedSteps(1);
+  crateObject.transform().SetPosition({0, 5, 0});
+  FixedSteps(2);
+  EXPECT_EQ(groundLog.exits["Crate"], 1);
+  EXPECT_EQ(check.exits, 1);
+}
+
 // ----- constraints, impulses, velocities -------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, FreezingPositionAlongZHoldsAgainstVelocityAndImpulsesUntilCleared) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "content/scenes/PopUpPages.h"
+#include "game/frontend/RatePage.h"
 #include "platform/ui.h"
+#include "runtime/ui/UiPointer.h"
 
 namespace tf::testing {
 namespace {
@@ -36,6 +39,15 @@ class UiDrawingTest : public WindowFixture {
     }
     window().PumpEvents();
   }
+  void MouseMove(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+    window().PumpEvents();
+  }
+  static int Brightness(Pixel p) { return p.r + p.g + p.b; }
 };
 
 TEST_F(UiDrawingTest, FillAmountsPaintTheRightPart) {
@@ -103,6 +115,60 @@ TEST_F(UiDrawingTest, MouseClickReachesOnlyTheTopmostButton) {
   EXPECT_EQ(above, 1);
   EXPECT_EQ(below, 1);
   EXPECT_EQ(greyed, 0);
+}
+
+// A button says what it would do: lighter under the mouse, darker while held, greyed when it cannot
+// be used; all in the game's one look (rounded corners that leave the backdrop in the corner).
+TEST_F(UiDrawingTest, ButtonsShowTheirStateAndTheSharedLook) {
+  Object& canvas = CreateCanvas("Canvas");
+  Object& object = CreateUiObject("Button", &canvas.transform(), {-400, 0}, {300, 120});
+  object.AddComponent<Image>().color = {0.2f, 0.4f, 0.7f, 1};
+  Button& button = object.AddComponent<Button>();
+  const int cx = 240, cy = 380;  // inside, below the sheen
+  MouseMove(1200, 700);
+  engine().Step();
+  ASSERT_EQ(UiPointer::Of(engine()).hoveredObject(), nullptr);
+  auto first = Screen();
+  int normal = Brightness(PixelAt(*first, cx, cy));
+  Pixel corner = PixelAt(*first, 240 - 149, 360 - 59);
+  Pixel backdrop = PixelAt(*first, 20, 20);
+  MouseMove(cx, cy);
+  ASSERT_EQ(UiPointer::Of(engine()).hoveredObject(), &object);
+  engine().Step();
+  int hovered = Brightness(PixelAt(*Screen(), cx, cy));
+  UiPointer::Of(engine()).Press({static_cast<float>(cx), 720.0f - static_cast<float>(cy)});
+  engine().Step();
+  int pressed = Brightness(PixelAt(*Screen(), cx, cy));
+  UiPointer::Of(engine()).Release({0, 0});
+  MouseMove(5, 5);
+  button.interactable = false;
+  engine().Step();
+  Pixel disabled = PixelAt(*Screen(), cx, cy);
+  EXPECT_GT(hovered, normal + 20);
+  EXPECT_LT(pressed, normal - 20);
+  EXPECT_LT(std::abs(disabled.r - disabled.b), std::abs(0.2 - 0.7) * 255) << "a disabled button is greyed";
+  EXPECT_LT(corner.Distance(backdrop), 30) << "the corner is rounded off";
+}
+
+// The rating page's stars are star pictures: tapping the third lights the first three in gold and
+// leaves the last two unlit.
+TEST_F(UiDrawingTest, RatingStarsLightUpToTheOneTapped) {
+  BuildPopUpServices(engine());
+  engine().Step();
+  ASSERT_NE(RatePage::instance, nullptr);
+  RatePage::instance->Open();
+  engine().Advance(1.5f);  // the stars' entrance
+  RatePage::instance->StarClick(3);
+  engine().Step();
+  auto screen = Screen();
+  for (int star = 1; star <= 5; ++star) {
+    Object* button = engine().FindObject("Star" + std::to_string(star), true);
+    ASSERT_NE(button, nullptr);
+    Vector2 centre = button->GetComponent<RectTransform>()->CanvasRect().center();
+    Pixel p = PixelAt(*screen, static_cast<int>(centre.x), 720 - static_cast<int>(centre.y));
+    bool gold = p.r > 200 && p.g > 130 && p.b < 120;
+    EXPECT_EQ(gold, star <= 3) << "star " << star << " is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+  }
 }
 
 }  // namespace

@@ -198,6 +198,11 @@ TEST_F(MatchTest, StartAnnouncesTheLevelAndPutsTheChosenTankInPlay) {
   EXPECT_EQ(match().playerCar.get(), engine().FindObject("PlayerCar3"));
   EXPECT_TRUE(Active("Level5"));
   EXPECT_FALSE(Active("Level1"));
+  // The other tanks and set-ups are not built at all; their entries stay empty.
+  EXPECT_EQ(engine().FindObject("PlayerCar1", true), nullptr);
+  EXPECT_EQ(engine().FindObject("Level1", true), nullptr);
+  EXPECT_EQ(match().playerCars.size(), 15u);
+  EXPECT_EQ(match().levels.size(), 20u);
   EXPECT_TRUE(Active("RccHud"));
   EXPECT_TRUE(Active("RtcHud"));
   EXPECT_TRUE(match().audioObject->MusicSource(GameManager::kBattleMusic)->isPlaying());

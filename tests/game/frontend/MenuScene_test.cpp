@@ -7,6 +7,7 @@
 #include "game/startup/StartupFixture.h"
 #include "game/state/GameData.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
 
 namespace tf {
 namespace {
@@ -93,6 +94,40 @@ TEST_F(MenuSceneTest, TheGarageShowsTheTanksFromTheTuningFileWithTheirPrices) {
   EXPECT_EQ(PlayerPrefs::GetString("car1"), "unlocked");
   EXPECT_EQ(PlayerPrefs::GetInt("totalMoney"), 600 - garage->carCosts[1]);
   EXPECT_EQ(GameData::GetSelectedCar(), 2);
+}
+
+// What the menu shows of the player's state: the coin balance follows the store while the page is
+// open, and the sound switch says whether sound is on.
+TEST_F(MenuSceneTest, TheMenuShowsTheBalanceAndTheSoundSwitchShowsItsState) {
+  PlayerPrefs::SetInt(GameData::totalMoney, 750);
+  OpenMenu();
+  Text* balance = Find("MenuCoins/Amount").GetComponent<Text>();
+  EXPECT_EQ(balance->text, "750");
+  PlayerPrefs::SetInt(GameData::totalMoney, 950);  // a follow pays while the menu is open
+  engine().Step();
+  EXPECT_EQ(balance->text, "950");
+
+  Click("MainMenuPage", "SettingsBtn");
+  engine().Step();
+  Text* label = Find("SoundBtn/Label").GetComponent<Text>();
+  EXPECT_EQ(label->text, "SOUND: ON");
+  Click("SettingsPage", "SettingsPanel/SoundBtn");
+  EXPECT_EQ(GameData::GetSoundKey(), 1);
+  EXPECT_EQ(label->text, "SOUND: OFF");
+  Click("SettingsPage", "SettingsPanel/SoundBtn");
+  EXPECT_EQ(label->text, "SOUND: ON");
+}
+
+// Only one volume bar is seen: the one drawn at the page's opening lies under the slider's own.
+TEST_F(MenuSceneTest, TheSettingsPageHasOneVolumeBarUnderTheSlider) {
+  OpenMenu();
+  auto rectOf = [&](const char* name) { return Find(name).GetComponent<RectTransform>()->CanvasRect(); };
+  UiRect slider = rectOf("VolumeSlider");
+  for (const char* bar : {"volumeBarFill", "fillImage"}) {
+    UiRect r = rectOf(bar);
+    EXPECT_NEAR(r.center().y, slider.center().y, 1) << bar;
+    EXPECT_NEAR(r.width, slider.width, 1) << bar;
+  }
 }
 
 }  // namespace

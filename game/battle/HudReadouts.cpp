@@ -1,0 +1,60 @@
+#include "game/battle/HudReadouts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/battle/AiController.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/PlayerShield.h"
+#include "platform/tank_controller.h"
+
+namespace tf {
+
+Color HudReadouts::HealthColour(float fill) {
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  const Color red{0.85f, 0.18f, 0.15f, 1}, yellow{0.95f, 0.80f, 0.20f, 1}, green{0.25f, 0.75f, 0.30f, 1};
+  auto lerp = [](Color a, Color b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+  };
+  return fill < 0.5f ? lerp(red, yellow, fill * 2) : lerp(yellow, green, (fill - 0.5f) * 2);
+}
+
+void HudReadouts::Start() {
+  if (Object* marker = hitMarker.get()) marker->SetActive(false);
+}
+
+int32_t HudReadouts::EnemyHealthLeft() const {
+  int32_t total = 0;
+  for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
+    if (enemy->isAlive) total += std::max(enemy->aiHealth, 0);
+  }
+  return total;
+}
+
+void HudReadouts::Update() {
+  if (Text* text = rocketCount.get()) {
+    TankGun* gun = TankGun::lastCreated();
+    int ammo = gun != nullptr ? gun->currentAmmo : 0;
+    text->text = std::to_string(ammo);
+    text->color = ammo > 0 ? Color::white() : Color{1, 0.35f, 0.3f, 1};
+  }
+  if (Image* bar = healthBar.get()) bar->color = HealthColour(bar->fillAmount);
+  GameManager* match = GameManager::instance;
+  Object* player = match != nullptr ? match->playerCar.get() : nullptr;
+  if (Text* text = shieldCount.get()) {
+    PlayerShield* shield = player != nullptr ? player->GetComponent<PlayerShield>() : nullptr;
+    text->text = shield != nullptr ? std::to_string(shield->shieldCount) : "0";
+  }
+  // An enemy hit shows as health gone from the living enemies; a new enemy arriving adds health
+  // and a destroyed one removes its last point, so the count of enemies is watched as well.
+  int32_t health = EnemyHealthLeft();
+  int32_t count = static_cast<int32_t>(gameObject().engine().FindObjectsOfType<AiController>().size());
+  if (lastEnemyHealth_ >= 0 && health < lastEnemyHealth_ && count >= lastEnemyCount_)
+    hitMarkerLeft_ = kHitMarkerSeconds;
+  lastEnemyHealth_ = health;
+  lastEnemyCount_ = count;
+  hitMarkerLeft_ = std::max(0.0f, hitMarkerLeft_ - Time::deltaTime());
+  if (Object* marker = hitMarker.get()) marker->SetActive(hitMarkerLeft_ > 0);
+}
+
+}  // namespace tf

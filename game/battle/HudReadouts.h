@@ -1,0 +1,36 @@
+#pragma once
+// The HUD's at-a-glance readouts beside the match controller's own: the rockets left in the gun,
+// the health bar's colour (green, through yellow, to red), the shields left, and a hit marker that
+// flashes over the crosshair when a shot takes health off an enemy.
+
+#include <cstdint>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace tf {
+
+class HudReadouts : public Component {
+ public:
+  static constexpr float kHitMarkerSeconds = 0.35f;
+
+  Ref<Text> rocketCount;
+  Ref<Image> healthBar;
+  Ref<Text> shieldCount;
+  Ref<Object> hitMarker;
+
+  // Red when nearly empty, yellow at half, green when full.
+  static Color HealthColour(float fill);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  int32_t EnemyHealthLeft() const;
+
+  int32_t lastEnemyHealth_ = -1;
+  int32_t lastEnemyCount_ = -1;
+  float hitMarkerLeft_ = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,85 @@
+// Type and service look-ups read lists kept as components and services come and go; they must
+// answer as a scan of the scene would.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/EngineFixture.h"
+
+namespace tf {
+namespace {
+
+struct Marker : Component {
+  int number = 0;
+};
+struct SpecialMarker : Marker {};
+
+using LookupsTest = testing::EngineFixture;
+
+TEST_F(LookupsTest, TypeLookupsFollowScanOrderAsComponentsComeAndGo) {
+  Object& first = engine().CreateObject("first");
+  first.AddComponent<Marker>().number = 1;
+  Object& second = engine().CreateObject("second");
+  second.AddComponent<SpecialMarker>().number = 2;
+  auto numbers = [&](bool includeInactive = false) {
+    std::vector<int> found;
+    for (Marker* m : engine().FindObjectsOfType<Marker>(includeInactive)) found.push_back(m->number);
+    return found;
+  };
+  EXPECT_EQ(numbers(), (std::vector<int>{1, 2}));  // the list is made here
+  // A component added later to the earlier object still comes before the later object's.
+  first.AddComponent<SpecialMarker>().number = 3;
+  EXPECT_EQ(numbers(), (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(engine().FindObjectOfType<SpecialMarker>()->number, 3);
+  first.SetActive(false);
+  EXPECT_EQ(numbers(), (std::vector<int>{2}));
+  EXPECT_EQ(numbers(true), (std::vector<int>{1, 3, 2}));
+  Destroy(second);
+  engine().Step(1);
+  EXPECT_EQ(numbers(true), (std::vector<int>{1, 3}));
+  EXPECT_EQ(engine().FindObjectOfType<SpecialMarker>(), nullptr);
+  EXPECT_EQ(engine().FindObjectOfType<SpecialMarker>(true)->number, 3);
+}
+
+TEST_F(LookupsTest, TagLookupsFollowRetaggingSwitchingOffAndRemoval) {
+  Object& a = engine().CreateObject("a");
+  Object& b = engine().CreateObject("b");
+  Object& c = engine().CreateObject("c");
+  c.SetTag("Enemy");
+  a.SetTag("Enemy");
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (Object* o : engine().FindObjectsWithTag("Enemy")) found.push_back(o->name());
+    return found;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "c"})) << "creation order, not tagging order";
+  EXPECT_EQ(engine().FindWithTag("Enemy"), &a);
+  EXPECT_EQ(engine().FindWithTag("Untagged"), &b);
+  a.SetTag("Player");
+  EXPECT_EQ(engine().FindWithTag("Enemy"), &c);
+  EXPECT_EQ(engine().FindWithTag("Player"), &a);
+  c.SetActive(false);
+  EXPECT_EQ(engine().FindWithTag("Enemy"), nullptr);
+  c.SetActive(true);
+  Destroy(c);
+  engine().Step(1);
+  EXPECT_TRUE(names().empty());
+  EXPECT_EQ(engine().FindWithTag("NoSuchTag"), nullptr);
+}
+
+struct Clockwork {
+  int ticks = 0;
+};
+
+TEST_F(LookupsTest, ServicesAreFoundUntilRemovedOrReplaced) {
+  EXPECT_EQ(engine().Service<Clockwork>(), nullptr);
+  Clockwork& installed = engine().SetService(std::make_unique<Clockwork>());
+  EXPECT_EQ(engine().Service<Clockwork>(), &installed);
+  Clockwork& replacement = engine().SetService(std::make_unique<Clockwork>());
+  EXPECT_EQ(engine().Service<Clockwork>(), &replacement);
+  engine().RemoveService(typeid(Clockwork));
+  EXPECT_EQ(engine().Service<Clockwork>(), nullptr);
+}
+
+}  // namespace
+}  // namespace tf
