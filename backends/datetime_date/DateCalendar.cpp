@@ -50,7 +50,11 @@ bool HasTheShapeWeWrite(const std::string& text) {
         if (c != kShape[i]) return false;
     }
   }
-  return true;
+  // Years 0001 to 9998 and offsets that a zone can have (at most 14 hours) keep every moment read
+  // printable in the same shape again, in whatever zone the device is.
+  auto number = [&](size_t at, size_t digits) { return std::stoi(text.substr(at, digits)); };
+  const int year = number(0, 4), offsetHours = number(21, 2), offsetMinutes = number(23, 2);
+  return year >= 1 && year <= 9998 && offsetHours <= 14 && offsetMinutes <= 59;
 }
 
 class DateCalendar final : public Calendar {

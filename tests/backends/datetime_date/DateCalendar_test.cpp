@@ -60,9 +60,12 @@ TEST(DateCalendarTest, JunkStoredTimeIsRefusedAsAParseFailure) {
       {"leading space", " 2026-12-22 20:56:18 +0000"},
       {"a sign inside the month", "2026-+2-22 20:56:18 +0000"},
       {"an offset without its sign", "2026-12-22 20:56:18 00000"},
-      {"an embedded NUL", std::string("2026-12-22 20:56:18 +00\0"
-                                      "0",
-                                      25)},
+      // Found by fuzzing: a moment before year 1 that no longer prints in the stored shape.
+      {"an offset of 89 hours", "0000-01-04 02:30:00 +8909"},
+      {"an offset of 60 minutes", "2026-12-22 20:56:18 +0060"},
+      {"the year 0", "0000-06-01 12:00:00 +0000"},
+      {"the year 9999, whose last day can print as 10000", "9999-12-31 23:00:00 -1400"},
+      {"an embedded NUL", std::string("2026-12-22 20:56:18 +0000").replace(23, 1, 1, '\0')},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(calendar->ParseLocal(c.text).has_value()) << c.why << ": " << c.text;
