@@ -205,7 +205,10 @@ void AutoPlayer::RaiseShieldWhenThreatened(const TankController& tank) {
   }
   bool ramming = plan_.errand == Errand::Ram && player->maximumHelath > 0 &&
                  player->playerHealth < player->maximumHelath * kRamShieldHealth;
-  if ((threatened || ramming) && GameManager::instance != nullptr) GameManager::instance->Shield();
+  if ((threatened || ramming) && GameManager::instance != nullptr) {
+    GameManager::instance->Shield();
+    ++shieldsRaised;
+  }
 }
 
 bool AutoPlayer::PlanStands() const {
@@ -234,17 +237,7 @@ void AutoPlayer::Drive(TankController& tank) {
   bool inSight = (plan_.errand == Errand::Attack || plan_.errand == Errand::Ram) && ClearLine(tank, enemy);
   // In sight it drives straight at the target (the crosshair comes onto it as the hull squares
   // up); otherwise round the blocks over the navigation mesh.
-  Vector3 corner = AroundShieldCrates(at, inSight ? goal : NextCorner(at, goal));
-  // Once it has chosen a way round a crate it keeps to it until it gets there, or the crate
-  // would be chosen against again from every new spot on the way.
-  if (bypassLeft_ > 0) {
-    bypassLeft_ -= Time::deltaTime();
-    if (FlatDistance(at, bypass_) < kCornerReach) bypassLeft_ = 0;
-    if (bypassLeft_ > 0) corner = bypass_;
-  } else if (bypassing_) {
-    bypass_ = corner;
-    bypassLeft_ = kBypassTime;
-  }
+  Vector3 corner = inSight ? goal : NextCorner(at, goal);
   heading = HeadingError(hull, corner);
   throttle = ThrottleFor(heading);
   // Close to the target the feelers would only see the target itself.
@@ -286,41 +279,6 @@ Vector3 AutoPlayer::NextCorner(Vector3 from, Vector3 goal) {
     if (FlatDistance(from, path_[i]) > kCornerReach) return path_[i];
   }
   return goal;
-}
-
-Vector3 AutoPlayer::AroundShieldCrates(Vector3 from, Vector3 corner) {
-  bypassing_ = false;
-  Vector3 way = Flat(corner - from);
-  float length = way.magnitude();
-  if (length < 1e-3f) return corner;
-  Vector3 along = way / length;
-  for (CollectableObject* crate : gameObject().engine().FindObjectsOfType<CollectableObject>()) {
-    if (crate->typeOfObject != CollectableObject::objectType::shield) continue;
-    Vector3 at = crate->transform().position();
-    Vector3 offset = Flat(at - from);
-    float ahead = Vector3::Dot(offset, along);
-    if (ahead <= 0 || ahead >= length + kCrateClearance) continue;
-    Vector3 side{along.z, 0, -along.x};  // to the right of the way
-    float across = Vector3::Dot(offset, side);
-    if (std::abs(across) >= kCrateClearance) continue;
-    // Pass on the side the way already leans to, unless something stands there.
-    float sign = across > 0 ? -1.0f : 1.0f;
-    for (float choice : {sign, -sign}) {
-      Vector3 bypass = at + side * (choice * kCrateBypass);
-      bypass.y = from.y;
-      RaycastQuery query;
-      query.origin = Vector3{at.x, from.y, at.z} + side * (choice * 1.0f);
-      query.direction = side * choice;
-      query.maxDistance = kCrateBypass + 1.5f;
-      query.ignoreTree = &crate->gameObject();
-      RaycastHit hit;
-      if (!Physics::Raycast(query, hit) || hit.gameObject().CompareTag(tags::kGround)) {
-        bypassing_ = true;
-        return bypass;
-      }
-    }
-  }
-  return corner;
 }
 
 float AutoPlayer::FeelerSteer(const TankController& tank) const {

@@ -5,7 +5,7 @@
 // and fires whenever the crosshair is on a live, unshielded enemy, rams it (backing off after each
 // ram, since a ram counts once a second), fetches rocket crates when it runs dry or when its rockets
 // are fewer than the kills still wanted, raises the shield against an armed enemy close by or when
-// ramming has worn it down, and steers round shield crates, which the navigation mesh does not know.
+// ramming has worn it down. Shield crates need no way round: a tank drives over them.
 // It never touches the game's rules; it only supplies inputs. It plays whatever battle is running,
 // so one battle can be played from a chosen level and tank; FrontEndPilot takes it through the rest
 // of the game. Headless runs and the whole-level benchmark use it to play levels to the end.
@@ -61,9 +61,11 @@ class AutoPlayer : public Component {
   static void Uninstall(Engine& engine);
   static AutoPlayer* Find(Engine& engine);
 
-  // Seconds of battle it has driven, and the shots it fired (for logs and the benchmark).
+  // Seconds of battle it has driven, the shots it fired and the shields it raised (for logs, the
+  // benchmark and recordings).
   float drivenSeconds = 0;
   int shotsFired = 0;
+  int shieldsRaised = 0;
 
   void Update() override;
   void OnDisable() override;
@@ -94,12 +96,6 @@ class AutoPlayer : public Component {
   bool CrosshairOnLiveEnemy(const TankGun& gun) const;
   bool Unstick(TankController& tank, float throttle);
   void BackOffAfterRam(const TankController& tank);
-  // Shield crates stand where the level puts them and are not part of the navigation mesh: a way
-  // that passes within kCrateClearance of one goes round it instead, on its open side.
-  static constexpr float kCrateClearance = 3.8f;
-  static constexpr float kCrateBypass = 5;
-  static constexpr float kBypassTime = 3;  // seconds at most on a way round
-  Vector3 AroundShieldCrates(Vector3 from, Vector3 corner);
   // Extra steering away from an obstacle close ahead, -1..1 (0 when the way is free).
   float FeelerSteer(const TankController& tank) const;
   void Release();
@@ -113,9 +109,6 @@ class AutoPlayer : public Component {
   float stuckFor_ = 0;
   float backOffLeft_ = 0;
   bool wasHit_ = false;
-  bool bypassing_ = false;
-  Vector3 bypass_;
-  float bypassLeft_ = 0;
 };
 
 }  // namespace tf

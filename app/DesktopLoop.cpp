@@ -2,6 +2,7 @@
 #include "app/DesktopLoop.h"
 
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "backends/window_sdl/DesktopWindow.h"
@@ -19,16 +20,24 @@ void Play(Engine& engine, const DesktopWindow& window, const CommandLine& cl) {
   double gameUntil = Time::time() + cl.seconds;
   double realUntil = Time::unscaledTime() + cl.seconds * 4 + 10;
   Clock::time_point last = Clock::now();
+  bool presented = false;
   while (!engine.quitRequested() && !window.closeRequested()) {
     if (cl.secondsGiven && (Time::time() >= gameUntil - 1e-6 || Time::unscaledTime() >= realUntil)) break;
     Clock::time_point now = Clock::now();
     float seconds = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.RunFrame(seconds);
+    if (!presented) NoteFirstFramePresented();
+    presented = true;
   }
 }
 
 }  // namespace
+
+void NoteFirstFramePresented() {
+  std::fprintf(stderr, "%s\n", kFirstFrameMark);
+  std::fflush(stderr);
+}
 
 int RunWindowed(Engine& engine, DesktopWindow& window, const CommandLine& cl,
                 const std::vector<ScenarioCommand>& commands) {

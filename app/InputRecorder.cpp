@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/BattleChecksum.h"
+#include "app/FrontEndPilot.h"
 #include "game/Tags.h"
 #include "platform/device.h"
 #include "platform/tank_controller.h"
@@ -40,7 +41,10 @@ std::string OnOff(bool on) { return on ? "on" : "off"; }
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::string& path, const Recording& header, Engine& engine,
                                                    std::string& why) {
   std::ofstream file(path, std::ios::trunc);
-  file << header.Header() << std::flush;
+  Recording written = header;
+  if (const FrontEndPilot* pilot = FrontEndPilot::Find(engine))
+    written.pilot = std::make_pair(pilot->lastLevel, pilot->maxTries);
+  file << written.Header() << std::flush;
   if (!file) {
     why = "cannot write the recording " + path;
     return nullptr;
@@ -117,6 +121,7 @@ void InputRecorder::RecordBot() {
   if (bot != shooter_) {
     shooter_ = bot;
     lastShots_ = 0;  // a new bot counts from 0
+    lastShields_ = 0;
   }
   Object* car = bot != nullptr ? engine_.FindWithTag(tags::kPlayerCar) : nullptr;
   const TankController* tank = car != nullptr ? car->GetComponent<TankController>() : nullptr;
@@ -131,6 +136,8 @@ void InputRecorder::RecordBot() {
   lastSteer_ = steer;
   if (bot->shotsFired > lastShots_) Write("fire", {std::to_string(bot->shotsFired - lastShots_)});
   lastShots_ = bot->shotsFired;
+  if (bot->shieldsRaised > lastShields_) Write("shield", {std::to_string(bot->shieldsRaised - lastShields_)});
+  lastShields_ = bot->shieldsRaised;
 }
 
 void InputRecorder::OnFrameEnd() {

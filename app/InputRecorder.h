@@ -3,8 +3,9 @@
 // from the frame before (see InputRecording.h), a checksum every second, and at exit the end line.
 // It looks at the input as the game sees it at the start of each frame, so keys from the window, a
 // scenario's key presses and the pointer are kept alike; and at the end of each frame the inputs
-// the autoplay bot gave the player's tank, as a player's are kept. Lines are written as they happen, so a
-// run that is killed keeps what it played (without an end line, a replay refuses it as cut short).
+// the autoplay bot gave the player's tank (drive, shots, shields), as a player's are kept. A
+// whole-game run notes its front-end pilot in the header, so that a replay flies it again. Lines are written as they
+// happen, so a run that is killed keeps what it played (without an end line, a replay refuses it as cut short).
 
 #include <array>
 #include <fstream>
@@ -54,6 +55,7 @@ class InputRecorder : public EngineSystem {
   mutable Ref<AutoPlayer> bot_;
   const AutoPlayer* shooter_ = nullptr;  // the bot whose shots lastShots_ counts
   int32_t lastShots_ = 0;
+  int32_t lastShields_ = 0;
   bool drove_ = false;
   float lastThrottle_ = 0;
   float lastSteer_ = 0;

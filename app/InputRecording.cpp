@@ -75,9 +75,11 @@ std::string CheckEvent(const RecordedEvent& e) {
                : "touches takes a count and X Y per finger";
   }
   if (e.verb == "drive") return a.size() == 2 && floats(0) ? "" : "drive takes the throttle and the steer";
-  if (e.verb == "fire") {
-    auto shots = a.size() == 1 ? ReadNumber<int>(a[0]) : std::nullopt;
-    return shots && *shots > 0 ? "" : "fire takes the number of shots";
+  if (e.verb == "fire" || e.verb == "shield") {
+    auto count = a.size() == 1 ? ReadNumber<int>(a[0]) : std::nullopt;
+    return count && *count > 0
+               ? ""
+               : e.verb + (e.verb == "fire" ? " takes the number of shots" : " takes the number of shields");
   }
   if (e.verb == "autoplay" || e.verb == "network") {
     return a.size() == 1 && OnOff(a[0]) ? "" : e.verb + " takes on or off";
@@ -119,6 +121,7 @@ std::string Recording::Header() const {
   std::string header = std::string(kMagic) + " " + std::to_string(kVersion) + "\nseed " + std::to_string(seed) + "\n";
   header += "clock " + std::to_string(clock) + "\n";
   if (battle) header += "battle " + std::to_string(battle->first) + ":" + std::to_string(battle->second) + "\n";
+  if (pilot) header += "pilot " + std::to_string(pilot->first) + " " + std::to_string(pilot->second) + "\n";
   return header;
 }
 
@@ -180,6 +183,13 @@ RecordingParse ParseRecording(const std::string& text, const std::string& source
       r.battle = std::make_pair(*level, *tank);
       continue;
     }
+    if (w[0] == "pilot") {
+      auto levels = w.size() == 3 ? ReadNumber<int32_t>(w[1]) : std::nullopt;
+      auto tries = w.size() == 3 ? ReadNumber<int32_t>(w[2]) : std::nullopt;
+      if (!levels || !tries || *levels < 0 || *tries < 0) return refuse("pilot takes the last level and the tries");
+      r.pilot = std::make_pair(*levels, *tries);
+      continue;
+    }
     auto frame = ReadNumber<int64_t>(w[0]);
     if (!frame || w.size() < 2) return refuse("expected a frame number and a step");
     if (!seedSeen) return refuse("a frame before the seed");
@@ -199,7 +209,7 @@ RecordingParse ParseRecording(const std::string& text, const std::string& source
     }
     RecordedEvent event{*frame, w[1], {w.begin() + 2, w.end()}};
     if (std::string why = CheckEvent(event); !why.empty()) return refuse(why);
-    r.botInputs |= event.verb == "drive" || event.verb == "fire";
+    r.botInputs |= event.verb == "drive" || event.verb == "fire" || event.verb == "shield";
     r.events.push_back(std::move(event));
   }
   if (!magicSeen) return refuse("empty file");

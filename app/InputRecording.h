@@ -2,7 +2,7 @@
 // A recorded run as data, and its text form (docs/replays.md): the seed, the lab battle it played
 // (if any), and per frame what reached the game: the frame's length, key presses and releases,
 // axis values, the pointer and fingers, the autoplay bot and the network switched on or off, the
-// inputs the bot gave the player's tank (throttle and steer, shots); every
+// inputs the bot gave the player's tank (throttle and steer, shots, shields); every
 // second a checksum of the battle's state; and the frame the run ended at. Only changes are
 // written, so a battle of minutes is a few kilobytes.
 
@@ -16,7 +16,7 @@ namespace tf {
 
 struct RecordedEvent {
   int64_t frame = 0;
-  std::string verb;               // dt, key, axis, pointer, touches, autoplay, network, drive, fire
+  std::string verb;               // dt, key, axis, pointer, touches, autoplay, network, drive, fire, shield
   std::vector<std::string> args;  // checked by the parser against the verb
 };
 
@@ -28,11 +28,14 @@ struct Recording {
 
   uint64_t seed = 0;
   std::optional<std::pair<int32_t, int32_t>> battle;  // level and tank of a lab battle
-  int64_t clock = 0;                                  // the calendar's start, in Unix seconds
-  std::vector<RecordedEvent> events;                  // in frame order
-  std::map<int64_t, uint64_t> checks;                 // frame -> checksum after it
+  // The whole game was played by the bot's front-end pilot, with its last level and tries (which
+  // a replay gives it again: it presses the menus' buttons as it did, from the same state).
+  std::optional<std::pair<int32_t, int32_t>> pilot;
+  int64_t clock = 0;                   // the calendar's start, in Unix seconds
+  std::vector<RecordedEvent> events;   // in frame order
+  std::map<int64_t, uint64_t> checks;  // frame -> checksum after it
   int64_t endFrame = 0;
-  bool botInputs = false;  // the bot's drive and fire steps are in the file (and replace the bot)
+  bool botInputs = false;  // the bot's drive, fire and shield steps are in the file (and replace the bot)
 
   // The header lines (up to the first frame line).
   std::string Header() const;

@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <chrono>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
 #include "app/AutoPlayer.h"
 #include "app/BattleChecksum.h"
+#include "app/FrontEndPilot.h"
 #include "app/RecordedDriver.h"
 #include "backends/window_sdl/DesktopWindow.h"
 #include "platform/device.h"
@@ -45,7 +47,24 @@ int InputReplay::Run(DesktopWindow* window) {
     engine_.RunFrame(seconds);
     if (!divergence_.empty()) break;
   }
-  return divergence_.empty() ? 0 : kDiverged;
+  if (!divergence_.empty()) return kDiverged;
+  return EndAsThePilotDid();
+}
+
+void InputReplay::FlyThePilot() {
+  // The recorded run put the pilot in just after the bot, before its first frame: so does the replay.
+  if (!recording_.pilot || pilotFlown_) return;
+  pilotFlown_ = true;
+  FrontEndPilot& pilot = FrontEndPilot::Install(engine_);
+  pilot.lastLevel = recording_.pilot->first;
+  pilot.maxTries = recording_.pilot->second;
+}
+
+int InputReplay::EndAsThePilotDid() {
+  FrontEndPilot* pilot = recording_.pilot ? FrontEndPilot::Find(engine_) : nullptr;
+  if (pilot == nullptr) return 0;
+  pilot->log().PrintSummary(std::cout, Time::time());
+  return pilot->verdict() == false ? 1 : 0;
 }
 
 float InputReplay::Feed(int64_t frame) {
@@ -85,11 +104,13 @@ void InputReplay::Apply(const RecordedEvent& e) {
     bool running = driver != nullptr && driver->enabled();
     if (on && !running) RecordedDriver::Install(engine_);
     if (!on && running) RecordedDriver::Uninstall(engine_);
-  } else if (e.verb == "drive" || e.verb == "fire") {
+    if (on) FlyThePilot();
+  } else if (e.verb == "drive" || e.verb == "fire" || e.verb == "shield") {
     RecordedDriver* driver = RecordedDriver::Find(engine_);
     if (driver == nullptr) return;
     if (e.verb == "drive") driver->Drive(FloatOf(a[0]), FloatOf(a[1]));
     if (e.verb == "fire") driver->FireShots(std::stoi(a[0]));
+    if (e.verb == "shield") driver->RaiseShields(std::stoi(a[0]));
   } else if (e.verb == "autoplay") {
     bool on = a[0] == "on";
     const AutoPlayer* bot = AutoPlayer::Find(engine_);
@@ -97,6 +118,7 @@ void InputReplay::Apply(const RecordedEvent& e) {
     // A lab battle puts the bot in before the first frame, as it did when it was recorded.
     if (on && !running) AutoPlayer::Install(engine_);
     if (!on && running) AutoPlayer::Uninstall(engine_);
+    if (on) FlyThePilot();
   } else if (e.verb == "network") {
     bool on = a[0] == "on";
     if (on != (Device::internetReachability() != NetworkReachability::NotReachable)) Device::SetNetworkReachable(on);

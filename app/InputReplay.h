@@ -31,6 +31,9 @@ class InputReplay : public EngineSystem {
   float Feed(int64_t frame);
   void Apply(const RecordedEvent& event);
   void Diverge(const std::string& why);
+  void FlyThePilot();
+  // A whole-game run ends with the pilot's summary and its verdict's exit status.
+  int EndAsThePilotDid();
 
   Engine& engine_;
   Recording recording_;
@@ -38,6 +41,7 @@ class InputReplay : public EngineSystem {
   float dt_ = 1.0f / 60.0f;
   int fingers_ = 0;
   std::string divergence_;
+  bool pilotFlown_ = false;
 };
 
 }  // namespace tf

@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "game/Tags.h"
+#include "game/battle/GameManager.h"
 #include "platform/tank_controller.h"
 
 namespace tf {
@@ -37,12 +38,15 @@ void RecordedDriver::Drive(float throttle, float steer) {
   steer_ = steer;
 }
 
-void RecordedDriver::OnDisable() {
-  if (TankController* tank = tank_.get()) {
-    tank->SetInputs(0, 0);
-    tank->externalController = false;
+void RecordedDriver::OnDisable() { Leave(nullptr); }
+
+void RecordedDriver::Leave(TankController* next) {
+  // As the bot does: the tank it leaves is put back to rest.
+  if (TankController* left = tank_.get()) {
+    left->SetInputs(0, 0);
+    left->externalController = false;
   }
-  tank_ = Ref<TankController>();
+  tank_ = next;
 }
 
 TankController* RecordedDriver::PlayerTank() const {
@@ -52,16 +56,9 @@ TankController* RecordedDriver::PlayerTank() const {
 
 void RecordedDriver::Update() {
   TankController* tank = PlayerTank();
-  if (tank != tank_.get()) {
-    // As the bot does: the tank it leaves is put back to rest.
-    if (TankController* left = tank_.get()) {
-      left->SetInputs(0, 0);
-      left->externalController = false;
-    }
-    tank_ = tank;
-  }
-  int32_t shots = pendingShots_;
-  pendingShots_ = 0;
+  if (tank != tank_.get()) Leave(tank);
+  int32_t shots = pendingShots_, shields = pendingShields_;
+  pendingShots_ = pendingShields_ = 0;
   if (tank == nullptr) return;
   tank->externalController = true;
   tank->SetInputs(throttle_, steer_);
@@ -70,6 +67,8 @@ void RecordedDriver::Update() {
     gun->Fire();
     ++shotsFired;
   }
+  // The bot raises its shield after its shots, through the match as the HUD's button does.
+  for (; shields > 0 && GameManager::instance != nullptr; --shields) GameManager::instance->Shield();
 }
 
 }  // namespace tf

@@ -23,6 +23,7 @@ class RecordedDriver : public Component {
   // What the next frame brings: the inputs from then on, and shots in that frame.
   void Drive(float throttle, float steer);
   void FireShots(int32_t shots) { pendingShots_ += shots; }
+  void RaiseShields(int32_t shields) { pendingShields_ += shields; }
 
   int32_t shotsFired = 0;
 
@@ -31,11 +32,14 @@ class RecordedDriver : public Component {
 
  private:
   TankController* PlayerTank() const;
+  // Puts the tank driven so far back to rest and drives `next` (none: nothing) from now on.
+  void Leave(TankController* next);
 
   Ref<TankController> tank_;
   float throttle_ = 0;
   float steer_ = 0;
   int32_t pendingShots_ = 0;
+  int32_t pendingShields_ = 0;
 };
 
 }  // namespace tf

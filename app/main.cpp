@@ -60,7 +60,12 @@ int RunHeadless(Engine& engine, const CommandLine& cl, const std::vector<Scenari
   float seconds = cl.battle && !cl.secondsGiven ? kBattleLimit : cl.seconds;
   double until = Time::time() + seconds;
   int64_t frameGuard = static_cast<int64_t>(seconds / kHeadlessFrame) * 4 + 10;
-  while (Time::time() < until - 1e-6 && !engine.quitRequested() && frameGuard-- > 0) engine.RunFrame(kHeadlessFrame);
+  bool presented = false;
+  while (Time::time() < until - 1e-6 && !engine.quitRequested() && frameGuard-- > 0) {
+    engine.RunFrame(kHeadlessFrame);
+    if (!presented) NoteFirstFramePresented();
+    presented = true;
+  }
   return 0;
 }
 

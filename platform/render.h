@@ -64,17 +64,19 @@ class Light : public Component {
 };
 
 // The sky and the air of a scene: cameras that draw to the screen paint a gradient from the horizon
-// up, with a sun disc towards the light, and fade what is far into the fog colour.
+// up, with a sun disc towards the light, and fade what is far into the fog colour. One on a camera's
+// own object is that camera's alone, so that an outdoor view and an indoor one can share a scene.
 class Atmosphere : public Component {
  public:
   Color skyTop{0.32f, 0.52f, 0.82f, 1};
   Color skyHorizon{0.75f, 0.84f, 0.92f, 1};
   Color fogColour{0.72f, 0.8f, 0.88f, 1};
-  float fogStart = 60;        // metres from the eye where the fog begins
-  float fogEnd = 220;         // and where it hides everything
-  float sunSize = 0.03f;      // the disc's radius, in radians; 0 for none (night, overcast)
-  Color sunTint{1, 1, 1, 1};  // multiplies the sun's colour: warm desert noon, pale snow, moonlight
-  Color ambient{0, 0, 0, 0};  // replaces the light's ambient when its alpha is above 0
+  float fogStart = 60;                     // metres from the eye where the fog begins
+  float fogEnd = 220;                      // and where it hides everything
+  float sunSize = 0.03f;                   // the disc's radius, in radians; 0 for none (night, overcast)
+  Color sunTint{1, 1, 1, 1};               // multiplies the sun's colour: warm desert noon, pale snow, moonlight
+  Color ambient{0, 0, 0, 0};               // replaces the light's ambient when its alpha is above 0
+  Color dust{0.62f, 0.56f, 0.46f, 0.45f};  // what tracks throw up from this ground
 };
 
 // A picture a camera draws into instead of the screen. Widgets show `picture()` like any other
@@ -166,7 +168,8 @@ class ParticleEmitter : public Component {
 };
 
 // Moves what shows that a tank drives: scrolls the tracks' tread with the ground speed, and lets
-// the track dust rise in proportion to it. The speed is measured from the object's own motion.
+// the track dust rise in proportion to it. The speed is measured from the object's own motion. The
+// dust takes the colour of the scene's active Atmosphere each time it starts to rise.
 class TrackMotion : public Component {
  public:
   std::vector<Ref<MeshRenderer>> tracks;
@@ -180,9 +183,37 @@ class TrackMotion : public Component {
   float speed() const { return speed_; }
 
  private:
+  void TakeGroundColour(ParticleEmitter& emitter);
   Vector3 last_;
   float travelled_ = 0;
   float speed_ = 0;
+};
+
+// A shot's glowing streak: its head runs from the muzzle to where the shot ends at `speed`, never
+// past it; its tail follows `length` behind. The impact plays where the head arrives, and the object
+// removes itself once the tail has caught up. The streak is a child stretched between tail and head.
+class ShotTracer : public Component {
+ public:
+  float speed = 320;  // metres per second
+  float length = 10;  // metres from tail to head
+  Ref<Object> streak;
+  ObjectTemplate impact;  // at the end point when the shot met something; may be empty
+
+  // Starts the streak at `from` towards `to`; `hit` says whether the impact plays there.
+  void Fly(Vector3 from, Vector3 to, bool hit);
+  void Update() override;
+  Vector3 head() const;
+  Vector3 tail() const;
+  bool arrived() const { return travelled_ >= distance_; }
+
+ private:
+  void PlaceStreak();
+  Vector3 from_;
+  Vector3 direction_{0, 0, 1};
+  float distance_ = 0;
+  float travelled_ = 0;
+  bool hit_ = false;
+  bool impactPlayed_ = false;
 };
 
 // Shakes the view of the camera on its object, as a hit taken jolts the crew; the camera's own

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -23,9 +25,13 @@ pid_t Start(const LabJob& job) {
   for (const std::string& arg : job.argv) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  int failed = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+  int failed = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
-  return failed == 0 ? pid : -1;
+  if (failed == 0) return pid;
+  // The job's output file is where the lab sends the operator to see what went wrong.
+  std::ofstream(job.outputFile, std::ios::trunc)
+      << "cannot start " << job.argv[0] << ": " << std::strerror(failed) << "\n";
+  return -1;
 }
 
 int ExitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }

@@ -10,7 +10,7 @@
 namespace tf {
 
 struct LabJob {
-  std::vector<std::string> argv;  // argv[0] is the program's path
+  std::vector<std::string> argv;  // argv[0] is the program: a path, or a name looked up in PATH
   std::string outputFile;
 };
 
@@ -19,7 +19,8 @@ class LabPool {
   explicit LabPool(int parallel);
 
   // Runs every job; after each ends, `finished(index, status)` with the process's exit status
-  // (-1 when it could not be started or was killed). Returns when all have ended.
+  // (-1 when it could not be started, which its output file then says, or was killed). Returns
+  // when all have ended.
   void Run(const std::vector<LabJob>& jobs, const std::function<void(size_t, int)>& finished) const;
 
   // Processes at once when none is asked for: one per core.

@@ -168,22 +168,27 @@ std::string PlotScript(const Axes& axes) {
   return gp.str();
 }
 
-// Runs gnuplot in the report folder; its messages go to gnuplot.log there.
+// A text as a gnuplot string: in single quotes, where a quote is written twice.
+std::string GnuplotString(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs gnuplot in the report folder (its script names its files there); its messages go to
+// gnuplot.log there. The child is started with whole paths and changes folder itself, so a
+// report folder given relative to where the lab runs works as well as a whole one.
 bool DrawPlots(const fs::path& report) {
-  fs::path script = report / "plots.gp";
-  LabJob job{{"/usr/bin/gnuplot", script.string()}, (report / "gnuplot.log").string()};
-  if (!fs::exists(job.argv[0])) job.argv[0] = "/usr/local/bin/gnuplot";
+  fs::path folder = fs::absolute(report);
+  LabJob job{{"gnuplot", "-e", "cd " + GnuplotString(folder.string()), (folder / "plots.gp").string()},
+             (folder / "gnuplot.log").string()};
   int status = -1;
-  fs::path here = fs::current_path();
-  fs::current_path(report);
   LabPool(1).Run({job}, [&status](size_t, int s) { status = s; });
-  fs::current_path(here);
   return status == 0;
 }
 
-// The few levels with the lowest win rate over all tanks, with that rate.
-std::string HardestLevels(const std::vector<LabCell>& cells, const Axes& axes) {
-  constexpr size_t kShown = 3;
+// Each level's win rate over all tanks, with the level: lowest first, and levels of one rate in order.
+std::vector<std::pair<double, int32_t>> LevelWinRates(const std::vector<LabCell>& cells, const Axes& axes) {
   std::vector<std::pair<double, int32_t>> rates;
   for (int32_t level : axes.levels) {
     int32_t runs = 0, wins = 0;
@@ -195,6 +200,12 @@ std::string HardestLevels(const std::vector<LabCell>& cells, const Axes& axes) {
     if (runs > 0) rates.emplace_back(static_cast<double>(wins) / runs, level);
   }
   std::sort(rates.begin(), rates.end());
+  return rates;
+}
+
+// The few levels with the lowest win rate over all tanks, with that rate.
+std::string HardestLevels(const std::vector<std::pair<double, int32_t>>& rates) {
+  constexpr size_t kShown = 3;
   std::string text;
   for (size_t i = 0; i < rates.size() && i < kShown; ++i) {
     text += (i > 0 ? ", " : "") + std::string("level ") + std::to_string(rates[i].second) + " (" +
@@ -279,10 +290,10 @@ std::vector<LabCell> LabReport::Cells(const std::vector<LabRow>& rows) {
 std::vector<ProgressStep> LabReport::Path(const std::vector<LabCell>& cells, int32_t tank) {
   std::vector<ProgressStep> path;
   ProgressStep at;
-  for (int32_t level = 1; level <= GameData::totalLevels; ++level) {
+  std::optional<int32_t> stuck = StuckAt(cells, tank);
+  for (int32_t level = 1; level <= GameData::totalLevels && level != stuck; ++level) {
     const LabCell* cell = Find(cells, level, tank);
     if (cell == nullptr) continue;
-    if (cell->wins == 0) break;  // the player is stuck here
     // Won one time in n: n - 1 losses and the win, on average.
     double losses = 1 / cell->winRate() - 1;
     at.level = level;
@@ -292,6 +303,14 @@ std::vector<ProgressStep> LabReport::Path(const std::vector<LabCell>& cells, int
     path.push_back(at);
   }
   return path;
+}
+
+std::optional<int32_t> LabReport::StuckAt(const std::vector<LabCell>& cells, int32_t tank) {
+  for (int32_t level = 1; level <= GameData::totalLevels; ++level) {
+    const LabCell* cell = Find(cells, level, tank);
+    if (cell != nullptr && cell->wins == 0) return level;
+  }
+  return std::nullopt;
 }
 
 std::vector<ProgressMark> LabReport::Marks(const std::vector<ProgressStep>& path,
@@ -361,16 +380,15 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
           "td,th{border:1px solid #ccc;padding:2px 8px;text-align:right}code{font-size:90%}</style></head><body>\n"
        << "<h1>Treadfire balance lab</h1>\n<p>" << rows.size() << " battles: levels " << Join(axes.levels)
        << " with tanks " << Join(axes.tanks) << ".</p>\n";
+  std::vector<std::pair<double, int32_t>> rates = LevelWinRates(cells, axes);
   std::vector<int32_t> unwon;
-  for (int32_t level : axes.levels) {
-    bool anyWin = false;
-    for (const LabCell& c : cells) anyWin |= c.level == level && c.wins > 0;
-    if (!anyWin) unwon.push_back(level);
+  for (const auto& [rate, level] : rates) {
+    if (rate == 0) unwon.push_back(level);
   }
   size_t failedRuns = 0;
   for (const LabRow& r : rows) failedRuns += r.outcome == "error" ? 1 : 0;
   html << "<p><b>Levels no tank wins:</b> " << (unwon.empty() ? "none" : Join(unwon)) << ". <b>Hardest levels</b> "
-       << "(lowest win rate over the tanks): " << HardestLevels(cells, axes) << ".";
+       << "(lowest win rate over the tanks): " << HardestLevels(rates) << ".";
   if (failedRuns > 0) html << " <b>" << failedRuns << " battles gave no result</b> (see their battle.log).";
   html << "</p>\n";
   if (!drawn)
@@ -388,8 +406,8 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
   html << "<h2>Progression</h2>\n<p>A player on " << Escape(TankName(garage, pathTank))
        << " plays the levels in order and replays each until it is won; coins and XP are those the battles "
           "pay (the welcome gift and other rewards are not counted).";
-  if (!path.empty() && path.back().level < GameData::totalLevels) {
-    html << " The path ends at level " << path.back().level << ": the next level played is never won.";
+  if (std::optional<int32_t> stuck = StuckAt(cells, pathTank)) {
+    html << " The path stops at level " << *stuck << ": no run of it was won.";
   }
   html << "</p>\n";
   image("progression_tanks.png", "battles before each tank is affordable");
@@ -399,7 +417,7 @@ bool LabReport::Write(const std::vector<LabRow>& rows, const std::string& dir, c
 
   std::vector<const LabRow*> lost, slowest;
   for (const LabRow& r : rows) {
-    if (!r.won()) lost.push_back(&r);
+    if (r.outcome == "lost") lost.push_back(&r);  // a battle without a result lost nothing
     if (r.won()) slowest.push_back(&r);
   }
   std::sort(slowest.begin(), slowest.end(), [](const LabRow* a, const LabRow* b) { return a->seconds > b->seconds; });

@@ -49,6 +49,9 @@ class LabReport {
  public:
   static std::vector<LabCell> Cells(const std::vector<LabRow>& rows);
   static std::vector<ProgressStep> Path(const std::vector<LabCell>& cells, int32_t tank);
+  // The first level played with `tank` that no run won: where its path stops. None when every
+  // level played was won at least once, however few levels the lab played.
+  static std::optional<int32_t> StuckAt(const std::vector<LabCell>& cells, int32_t tank);
   // Costs are coins (tanks) or XP (ranks), the path's total counted against each.
   static std::vector<ProgressMark> Marks(const std::vector<ProgressStep>& path,
                                          const std::vector<std::pair<std::string, int64_t>>& goals, bool xp);

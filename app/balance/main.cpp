@@ -11,6 +11,7 @@
 #include "app/balance/LabReport.h"
 #include "app/balance/LabRow.h"
 #include "app/balance/ProgressBar.h"
+#include "runtime/resources/ContentDirectory.h"
 
 namespace tf {
 namespace {
@@ -24,10 +25,9 @@ std::string RunName(const LabRow& row) {
 }
 
 fs::path GameBinary(const LabOptions& options) {
-  if (!options.game.empty()) return options.game;
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return (error ? fs::path(".") : self.parent_path()) / "treadfire";
+  if (!options.game.empty()) return fs::absolute(options.game);
+  fs::path self = RunningExecutable();
+  return (self.empty() ? fs::path(".") : self.parent_path()) / "treadfire";
 }
 
 void ReadResult(LabRow& row, const fs::path& log) {
@@ -93,7 +93,7 @@ int Main(int argc, char** argv) {
   LabPool(parallel).Run(jobs, [&](size_t index, int /*status*/) {
     LabRow& row = rows[index];
     ReadResult(row, jobs[index].outputFile);
-    if (!row.won()) ++lost;
+    if (row.outcome == "lost") ++lost;  // a battle without a result is told apart at the end
     progress.Update(++done, lost);
   });
   progress.Finish();

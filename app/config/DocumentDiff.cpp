@@ -7,7 +7,7 @@
 namespace tf {
 namespace {
 
-std::string Key(const LintValue& value) { return value.element + "/@" + value.attribute; }
+std::string Key(const LintValue& value) { return DocumentLint::Place(value.element, value.attribute); }
 
 std::string Shown(const LintValue* value) {
   return value != nullptr ? "\"" + value->value + "\"" : "not read (the game's initial value)";
@@ -17,10 +17,8 @@ std::string Shown(const LintValue* value) {
 std::string StopText(const LintReport& report, bool withLine) {
   if (!report.stop) return "read to the end";
   const ReadingStop& stop = *report.stop;
-  std::string where = stop.element.empty()     ? "the root element"
-                      : stop.attribute.empty() ? stop.element
-                                               : stop.element + "/@" + stop.attribute;
-  std::string text = "stops at " + where + (stop.value ? " on \"" + *stop.value + "\"" : " (missing)");
+  std::string text = "stops at " + DocumentLint::Place(stop.element, stop.attribute) +
+                     (stop.value ? " on \"" + *stop.value + "\"" : " (missing)");
   if (withLine) text += " (" + std::to_string(report.stopAt.line) + ":" + std::to_string(report.stopAt.column) + ")";
   return text;
 }

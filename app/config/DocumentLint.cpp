@@ -100,14 +100,14 @@ const std::map<std::string, std::string>& CategoryControls() {
   return controls;
 }
 
-std::string Where(const std::string& element, const std::string& attribute) {
-  if (element.empty()) return "the root element";
-  return attribute.empty() ? element : element + "/@" + attribute;
-}
-
 std::string At(const SourcePosition& at) { return std::to_string(at.line) + ":" + std::to_string(at.column); }
 
 }  // namespace
+
+std::string DocumentLint::Place(const std::string& element, const std::string& attribute) {
+  if (element.empty()) return "the root element";
+  return attribute.empty() ? element : element + "/@" + attribute;
+}
 
 std::string DocumentLint::Controls(const std::string& kind, const std::string& element, const std::string& attribute) {
   if (kind == "category") {
@@ -200,19 +200,19 @@ void DocumentLint::Print(const LintReport& report, const std::string& name, std:
   if (!report.pickedElement.empty()) out << ", element " << report.pickedElement << " as the game picks it";
   out << "\n";
   for (const LintValue& value : report.values) {
-    out << "  " << At(value.at) << "  " << Where(value.element, value.attribute) << " = \"" << value.value << "\"";
+    out << "  " << At(value.at) << "  " << Place(value.element, value.attribute) << " = \"" << value.value << "\"";
     if (!value.controls.empty()) out << "  (" << value.controls << ")";
     out << "\n";
   }
   for (const LintNote& note : report.notes) {
-    out << "  " << At(note.at) << "  note: " << Where(note.element, note.attribute) << ": " << note.text << "\n";
+    out << "  " << At(note.at) << "  note: " << Place(note.element, note.attribute) << ": " << note.text << "\n";
   }
   if (!report.stop) {
     out << "  read to the end\n";
     return;
   }
   const ReadingStop& stop = *report.stop;
-  out << "  " << At(report.stopAt) << "  the reading stops at " << Where(stop.element, stop.attribute) << ": ";
+  out << "  " << At(report.stopAt) << "  the reading stops at " << Place(stop.element, stop.attribute) << ": ";
   if (stop.value) {
     out << "found \"" << *stop.value << "\"";
   } else {

@@ -59,6 +59,8 @@ class DocumentLint {
   // What a value of the common document (element/@attribute), or of a category element's
   // attribute, controls.
   static std::string Controls(const std::string& kind, const std::string& element, const std::string& attribute);
+  // How a report names a place: element/@attribute, the element alone, or the root element.
+  static std::string Place(const std::string& element, const std::string& attribute);
 
  private:
   // The notes on the values read, by the game's own link checks.

@@ -34,6 +34,29 @@ struct SameOwnerFilter : btOverlapFilterCallback {
 
 bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) { return p == p2 && q == q2; }
 
+// The pose of a descendant in its ancestor's frame (scaled by the ancestor's scale but not rotated),
+// built from the local poses alone. Going through world poses would add float noise that changes
+// every step as the body moves, and every change is pushed into the compound shape.
+bool LocalPoseUnder(const Transform& ancestor, const Transform& descendant, Vector3& position, Quaternion& rotation) {
+  constexpr int kDeepest = 16;
+  const Transform* chain[kDeepest];
+  int depth = 0;
+  for (const Transform* t = &descendant; t != &ancestor; t = t->parent()) {
+    if (t == nullptr || depth == kDeepest) return false;
+    chain[depth++] = t;
+  }
+  Vector3 scale = ancestor.lossyScale();
+  position = Vector3::zero();
+  rotation = Quaternion::identity();
+  for (int i = depth - 1; i >= 0; --i) {
+    position = position + rotation * Vector3::Scale(scale, chain[i]->localPosition());
+    rotation = rotation * chain[i]->localRotation();
+    scale = Vector3::Scale(scale, chain[i]->localScale());
+  }
+  rotation = rotation.normalized();
+  return true;
+}
+
 }  // namespace
 
 class BulletPhysicsWorld final : public PhysicsWorld {
@@ -82,6 +105,8 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   // Casts into rayHits_; true when something was hit.
   bool CastInto(const RaycastQuery& query, bool all);
   static BulletColliderEntry* ResolveIn(const void* world, const btCollisionObject* object, int child);
+  // False when no collider behind the object can pass the query, so the ray skips its shapes.
+  static bool AdmitsIn(const void* world, const btCollisionObject* object, const RaycastQuery& query);
   void ForgetSolid(BulletBodyEntry& body, BulletColliderEntry& entry);
 
   btDefaultCollisionConfiguration config_;
@@ -320,6 +345,10 @@ void BulletPhysicsWorld::ChildPose(const BulletBodyEntry& body, const BulletColl
                                    Quaternion& rotation) const {
   const Transform& bodyTransform = body.body->transform();
   const Transform& t = child.collider->transform();
+  if (LocalPoseUnder(bodyTransform, t, position, rotation)) {
+    position = position - body.comOffset;
+    return;
+  }
   Quaternion inverse = bodyTransform.rotation().inverse();
   Vector3 origin = bodyTransform.position() + bodyTransform.rotation() * body.comOffset;
   rotation = inverse * t.rotation();
@@ -526,10 +555,17 @@ namespace {
 
 // Keeps the nearest hit per collider (every one for RaycastAll, only the nearest of all otherwise).
 // The buffer is the world's and reused, so a ray allocates nothing once the game is running.
+bool RayAccepts(const RaycastQuery& query, const Collider& collider) {
+  if (!Layers::InMask(collider.gameObject().layer(), query.layerMask)) return false;
+  if (collider.isTrigger && query.triggers == QueryTriggerInteraction::Ignore) return false;
+  return query.ignoreTree == nullptr || !collider.transform().IsChildOf(query.ignoreTree->transform());
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
   using Resolve = BulletColliderEntry* (*)(const void* world, const btCollisionObject*, int);
+  using Admit = bool (*)(const void* world, const btCollisionObject*, const RaycastQuery&);
   RayCollector(const RaycastQuery& query, Vector3 origin, Vector3 direction, float length, bool all, const void* world,
-               Resolve resolve, std::vector<std::pair<uint64_t, RaycastHit>>& hits)
+               Resolve resolve, Admit admit, std::vector<std::pair<uint64_t, RaycastHit>>& hits)
       : query(query),
         origin(origin),
         direction(direction),
@@ -537,18 +573,20 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         all(all),
         world(world),
         resolve(resolve),
+        admit(admit),
         hits(hits) {
     m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
     hits.clear();
   }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_collisionFilterGroup != 0; }
-
-  bool Accepts(const Collider& collider) const {
-    if (!Layers::InMask(collider.gameObject().layer(), query.layerMask)) return false;
-    if (collider.isTrigger && query.triggers == QueryTriggerInteraction::Ignore) return false;
-    return query.ignoreTree == nullptr || !collider.transform().IsChildOf(query.ignoreTree->transform());
+  // Filtering here, before Bullet tests the shapes, spares the narrow phase for objects the query
+  // ignores: an enemy's obstacle rays start inside its own compound, which it never wants to hit.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (proxy->m_collisionFilterGroup == 0) return false;
+    return admit(world, static_cast<const btCollisionObject*>(proxy->m_clientObject), query);
   }
+
+  bool Accepts(const Collider& collider) const { return RayAccepts(query, collider); }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -590,6 +628,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   bool all;
   const void* world;
   Resolve resolve;
+  Admit admit;
   std::vector<std::pair<uint64_t, RaycastHit>>& hits;
 };
 
@@ -599,13 +638,26 @@ BulletColliderEntry* BulletPhysicsWorld::ResolveIn(const void* world, const btCo
   return static_cast<const BulletPhysicsWorld*>(world)->Resolve(object, child);
 }
 
+bool BulletPhysicsWorld::AdmitsIn(const void*, const btCollisionObject* object, const RaycastQuery& query) {
+  if (object->getUserIndex() == kBulletColliderObject) {
+    return RayAccepts(query, *static_cast<const BulletColliderEntry*>(object->getUserPointer())->collider);
+  }
+  if (object->getUserIndex() != kBulletBodyObject) return true;
+  const auto* body = static_cast<const BulletBodyEntry*>(object->getUserPointer());
+  for (const BulletColliderEntry* child : body->solids) {
+    if (RayAccepts(query, *child->collider)) return true;
+  }
+  return false;
+}
+
 bool BulletPhysicsWorld::CastInto(const RaycastQuery& query, bool all) {
   if (structureDirty_) Sync();
   Vector3 direction = query.direction.normalized();
   float length = std::min(query.maxDistance, kLongestRay);
   rayHits_.clear();
   if (direction == Vector3::zero() || !(length > 0)) return false;
-  RayCollector collector(query, query.origin, direction, length, all, this, &BulletPhysicsWorld::ResolveIn, rayHits_);
+  RayCollector collector(query, query.origin, direction, length, all, this, &BulletPhysicsWorld::ResolveIn,
+                         &BulletPhysicsWorld::AdmitsIn, rayHits_);
   if (observer_ != nullptr) observer_->OnRay(ToBt(query.origin), ToBt(query.origin + direction * length), all);
   world_.rayTest(ToBt(query.origin), ToBt(query.origin + direction * length), collector);
   return !rayHits_.empty();

@@ -239,16 +239,23 @@ GlSceneRenderer::Sun GlSceneRenderer::FindSun(const Engine& engine) const {
     sun.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     break;
   }
-  for (Atmosphere* atmosphere : engine.FindObjectsOfType<Atmosphere>()) {
-    if (atmosphere->isActiveAndEnabled()) {
-      sun.atmosphere = atmosphere;
-      Color tint = atmosphere->sunTint;
-      sun.colour = {sun.colour.x * tint.r, sun.colour.y * tint.g, sun.colour.z * tint.b};
-      if (atmosphere->ambient.a > 0) sun.ambient = Rgb(atmosphere->ambient);
-      break;
-    }
-  }
   return sun;
+}
+
+GlSceneRenderer::Sun GlSceneRenderer::UnderSky(Sun sun, const Atmosphere& atmosphere) {
+  sun.atmosphere = &atmosphere;
+  Color tint = atmosphere.sunTint;
+  sun.colour = {sun.colour.x * tint.r, sun.colour.y * tint.g, sun.colour.z * tint.b};
+  if (atmosphere.ambient.a > 0) sun.ambient = Rgb(atmosphere.ambient);
+  return sun;
+}
+
+const Atmosphere* GlSceneRenderer::SceneAtmosphere(const Engine& engine) {
+  for (Atmosphere* atmosphere : engine.FindObjectsOfType<Atmosphere>()) {
+    // One on a camera's object is that camera's own sky (the menu's views), not the scene's.
+    if (atmosphere->isActiveAndEnabled() && atmosphere->GetComponent<Camera>() == nullptr) return atmosphere;
+  }
+  return nullptr;
 }
 
 std::vector<GlSceneRenderer::DrawItem> GlSceneRenderer::CollectItems(const Engine& engine) {
@@ -282,7 +289,9 @@ void GlSceneRenderer::Draw(const Engine& engine, int width, int height, bool blu
     if (!camera->targetTexture && viewer == nullptr) viewer = camera;
   }
 
-  Sun sun = FindSun(engine);
+  const Sun light = FindSun(engine);
+  const Atmosphere* sceneAir = SceneAtmosphere(engine);
+  Sun sun = sceneAir != nullptr ? UnderSky(light, *sceneAir) : light;
   std::vector<DrawItem> items = CollectItems(engine);
   particles_.Collect(engine);
   if (sun.shadows)
@@ -311,7 +320,15 @@ void GlSceneRenderer::Draw(const Engine& engine, int width, int height, bool blu
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   for (const Camera* camera : cameras) {
-    if (!camera->targetTexture) DrawCamera(*camera, aspect, sun, items);
+    if (camera->targetTexture) continue;
+    const auto* own = camera->GetComponent<Atmosphere>();
+    if (own == nullptr || !own->enabled()) {
+      DrawCamera(*camera, aspect, sun, items);
+      continue;
+    }
+    Sun seen = UnderSky(light, *own);
+    seen.viewProjection = sun.viewProjection;
+    DrawCamera(*camera, aspect, seen, items);
   }
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);

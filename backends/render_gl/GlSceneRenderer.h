@@ -54,7 +54,9 @@ class GlSceneRenderer {
     bool transparent;
   };
 
-  Sun FindSun(const Engine& engine) const;
+  Sun FindSun(const Engine& engine) const;  // the light alone, before any sky tints it
+  static Sun UnderSky(Sun sun, const Atmosphere& atmosphere);
+  static const Atmosphere* SceneAtmosphere(const Engine& engine);
   std::vector<DrawItem> CollectItems(const Engine& engine);
   void DrawShadowMap(Sun& sun, const Camera* viewer, const std::vector<DrawItem>& items);
   void DrawCamera(const Camera& camera, float aspect, const Sun& sun, const std::vector<DrawItem>& items);

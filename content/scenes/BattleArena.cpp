@@ -148,6 +148,7 @@ struct ThemeLook {
   const char* tree;  // the ring's plants, between rocks
   Color treeTint;
   Color dressing;  // windmill and searchlight mast
+  Color dust;      // thrown up by the tracks: earth, sand, powder snow, grit
 };
 
 // Green fields at noon, desert under a hot sun, a snowfield in pale light, a city at night.
@@ -164,7 +165,8 @@ const std::array<ThemeLook, 4> kThemes{{
      {0.36f, 0.4f, 0.46f, 1},
      "props/tree.glb#Tree",
      {1, 1, 1, 1},
-     {0.45f, 0.36f, 0.28f, 1}},
+     {0.45f, 0.36f, 0.28f, 1},
+     {0.52f, 0.44f, 0.32f, 0.45f}},
     {"ground/sand.glb",
      {1, 1, 1, 1},
      {0.36f, 0.55f, 0.82f, 1},
@@ -177,7 +179,8 @@ const std::array<ThemeLook, 4> kThemes{{
      {0.45f, 0.4f, 0.36f, 1},
      "props/broadleaf.glb#Tree",
      {0.95f, 0.9f, 0.7f, 1},
-     {0.7f, 0.55f, 0.38f, 1}},
+     {0.7f, 0.55f, 0.38f, 1},
+     {0.86f, 0.74f, 0.54f, 0.5f}},
     {"ground/snow.glb",
      {1, 1, 1, 1},
      {0.5f, 0.6f, 0.75f, 1},
@@ -190,7 +193,8 @@ const std::array<ThemeLook, 4> kThemes{{
      {0.46f, 0.5f, 0.58f, 1},
      "props/tree.glb#Tree",
      {0.75f, 0.85f, 0.85f, 1},
-     {0.5f, 0.52f, 0.58f, 1}},
+     {0.5f, 0.52f, 0.58f, 1},
+     {0.95f, 0.97f, 1, 0.55f}},
     {"ground/asphalt.glb",
      {1, 1, 1, 1},
      {0.03f, 0.04f, 0.1f, 1},
@@ -203,7 +207,8 @@ const std::array<ThemeLook, 4> kThemes{{
      {0.18f, 0.2f, 0.28f, 1},
      "props/building.glb#Building",
      {0.7f, 0.7f, 0.75f, 1},
-     {0.25f, 0.25f, 0.3f, 1}},
+     {0.25f, 0.25f, 0.3f, 1},
+     {0.4f, 0.4f, 0.42f, 0.4f}},
 }};
 
 // A ring of plants and rocks outside the walls, and fences between them.
@@ -289,8 +294,30 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuni
   return root;
 }
 
+namespace {
+const ThemeLook& LookOf(int theme) { return kThemes[static_cast<size_t>(std::max(theme - 1, 0)) % kThemes.size()]; }
+}  // namespace
+
+void ApplyThemeAir(Atmosphere& air, int theme) {
+  const ThemeLook& look = LookOf(theme);
+  air.skyTop = look.skyTop;
+  air.skyHorizon = look.skyHorizon;
+  air.fogColour = look.fog;
+  air.fogStart = look.fogStart;
+  air.fogEnd = look.fogEnd;
+  air.sunSize = look.sunSize;
+  air.sunTint = look.sunTint;
+  air.ambient = look.ambient;
+  air.dust = look.dust;
+}
+
+ThemeProps ThemePropsOf(int theme) {
+  const ThemeLook& look = LookOf(theme);
+  return {look.ground, look.groundTint, look.tree, look.treeTint};
+}
+
 Object& BuildTheme(Engine& engine, int number, Transform* parent) {
-  const ThemeLook& look = kThemes[static_cast<size_t>(number - 1) % kThemes.size()];
+  const ThemeLook& look = LookOf(number);
   engine.BeginConstruction();
   Object& root = engine.CreateObject("Theme" + std::to_string(number), parent);
   Object& ground = CreatePrimitive(PrimitiveType::Plane, "GroundLook", &root.transform());
@@ -300,15 +327,7 @@ Object& BuildTheme(Engine& engine, int number, Transform* parent) {
   groundLook->material.color = look.groundTint;
   groundLook->material.mainTextureScale = {40, 40};  // one picture every five metres
   groundLook->castShadows = false;                   // it would only fill the shadow map
-  auto& air = root.AddComponent<Atmosphere>();
-  air.skyTop = look.skyTop;
-  air.skyHorizon = look.skyHorizon;
-  air.fogColour = look.fog;
-  air.fogStart = look.fogStart;
-  air.fogEnd = look.fogEnd;
-  air.sunSize = look.sunSize;
-  air.sunTint = look.sunTint;
-  air.ambient = look.ambient;
+  ApplyThemeAir(root.AddComponent<Atmosphere>(), number);
   BuildDressing(root.transform(), look);
   BuildWindmill(root.transform(), look.dressing);
   BuildSearchlight(root.transform(), look.dressing);

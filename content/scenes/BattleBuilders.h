@@ -10,6 +10,7 @@
 #include "content/tuning/TankRecords.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 
 namespace tf {
 
@@ -30,7 +31,7 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
 // An enemy tank; `variant` picks its colour.
 Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position, Quaternion rotation,
                        Transform* parent, int variant, const EnemyTuning& tuning);
-ObjectTemplate EnemyTankTemplate(int variant, const EnemyTuning& tuning);
+ObjectTemplate EnemyTankTemplate(Engine& engine, int variant, const EnemyTuning& tuning);
 // The rocket an enemy tank fires.
 ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning = {});
 // The crate that drops in with rockets, and a shield crate standing on the ground at `position`
@@ -50,6 +51,16 @@ std::shared_ptr<Picture> DrawArenaPlan(const LevelSetup& level, int pixels);
 int ThemeOfLevel(int level);
 // Theme t's ground and dressing; built inactive.
 Object& BuildTheme(Engine& engine, int number, Transform* parent);
+// Theme t's sky, air and light, as its battles have them (1 green, 2 desert, 3 snow, 4 city).
+void ApplyThemeAir(Atmosphere& air, int theme);
+// What a view showing theme t in small needs: its ground model and tint, and its plants'.
+struct ThemeProps {
+  const char* ground;
+  Color groundTint;
+  const char* plant;
+  Color plantTint;
+};
+ThemeProps ThemePropsOf(int theme);
 
 // The HUD, the notices and the pages, wired to the match controller.
 void BuildBattleHud(Engine& engine, GameManager& match);

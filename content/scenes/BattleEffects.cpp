@@ -84,20 +84,54 @@ Object& BuildMuzzleBlast(const std::string& name) {
               .endColour = {1, 0.45f, 0.1f, 0},
               .blend = kAdditive},
              12);
-  // The shell's tracer: a quick line of glowing dots running ahead of the muzzle.
-  AddEmitter(Child(root, "Tracer"),
-             {.burst = 10,
-              .lifetime = 0.22f,
-              .direction = {0, 0, 1},
-              .speed = 150,
-              .speedJitter = 0.45f,
-              .spread = 0.0f,
-              .startSize = 0.35f,
-              .endSize = 0.25f,
-              .startColour = {1, 0.9f, 0.55f, 1},
-              .endColour = {1, 0.6f, 0.2f, 0.6f},
+  return root;
+}
+
+Object& BuildShotTracer(const std::string& name) {
+  Object& root = Object::Create(name);
+  auto& tracer = root.AddComponent<ShotTracer>();
+  Object& streak = CreatePrimitive(PrimitiveType::Box, "Streak", &root.transform());
+  streak.transform().SetLocalScale({0.14f, 0.14f, 1});
+  auto* renderer = streak.GetComponent<MeshRenderer>();
+  renderer->material.color = {1, 0.86f, 0.5f, 1};
+  renderer->material.emission = 1;
+  renderer->castShadows = false;
+  renderer->receiveShadows = false;
+  streak.SetActive(false);
+  tracer.streak = &streak;
+  tracer.impact = {"ShotImpact", []() -> Object& { return BuildShotImpact("ShotImpact"); }};
+  return root;
+}
+
+Object& BuildShotImpact(const std::string& name) {
+  Object& root = Object::Create(name);
+  AddEmitter(root,
+             {.burst = 8,
+              .lifetime = 0.9f,
+              .direction = {0, 0.4f, 1},
+              .speed = 3,
+              .spread = 0.7f,
+              .gravity = -0.3f,
+              .drag = 2,
+              .startSize = 0.5f,
+              .endSize = 1.8f,
+              .startColour = {0.55f, 0.5f, 0.44f, 0.55f},
+              .endColour = {0.6f, 0.56f, 0.5f, 0}},
+             61)
+      .destroyWhenDone = true;
+  AddEmitter(Child(root, "Sparks"),
+             {.burst = 16,
+              .lifetime = 0.35f,
+              .direction = {0, 0.3f, 1},
+              .speed = 11,
+              .spread = 0.8f,
+              .gravity = 12,
+              .startSize = 0.22f,
+              .endSize = 0.08f,
+              .startColour = {1, 0.95f, 0.7f, 1},
+              .endColour = {1, 0.5f, 0.1f, 0},
               .blend = kAdditive},
-             13);
+             62);
   return root;
 }
 

@@ -59,6 +59,7 @@ Object& BuildShieldCrate(Engine& engine, Vector3 position, Transform* parent) {
   Object& crate = Crate("ShieldCrate", CollectableObject::objectType::shield, parent);
   crate.transform().SetPosition({position.x, kCrateSide / 2 + 0.02f, position.z});
   crate.GetComponent<Rigidbody>()->isKinematic = true;  // it stands where the level puts it
+  crate.GetComponent<BoxCollider>()->isTrigger = true;  // tanks drive over it, never wedge on it
   const float s = kCrateSide;
   // A crate painted in the shield's blue, with a glowing badge on top.
   Look("props/crate.glb#Crate", "Box", &crate.transform(), {s, s, s}, {0.45f, 0.7f, 1, 1});

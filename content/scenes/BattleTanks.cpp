@@ -161,6 +161,7 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
   gun.ammunition.reloadTime = model.reloadTime;
   gun.ammunition.recoilForce = model.recoilForce;
   gun.ammunition.fireSmoke = MuzzleSmoke();
+  gun.shotTracer = {"ShotTracer", []() -> Object& { return BuildShotTracer("ShotTracer"); }};
   root.AddComponent<BarrelRecoil>().barrel = look.barrel;
   gun.ammunition.fireSound = AudioClip::Load("audio/cannon_shot");
   auto& hum = root.AddComponent<EngineHum>();
@@ -243,9 +244,10 @@ Object& BuildEnemyTank(Engine& engine, const std::string& name, Vector3 position
   return root;
 }
 
-ObjectTemplate EnemyTankTemplate(int variant, const EnemyTuning& tuning) {
-  return {"AiCar", [variant, tuning]() -> Object& {
-            return BuildEnemyTank(Engine::Current(), "AiCar", {}, Quaternion::identity(), nullptr, variant, tuning);
+ObjectTemplate EnemyTankTemplate(Engine& engine, int variant, const EnemyTuning& tuning) {
+  // The template lives in the battle's own objects, so the engine it captures outlives it.
+  return {"AiCar", [&engine, variant, tuning]() -> Object& {
+            return BuildEnemyTank(engine, "AiCar", {}, Quaternion::identity(), nullptr, variant, tuning);
           }};
 }
 

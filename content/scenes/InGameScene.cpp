@@ -61,7 +61,7 @@ void BuildInGameScene(Engine& engine) {
   match.Cam = &BuildCamera(engine);
   match.Explosionss = ExplosionTemplate();
   const EnemyTuning enemies = EnemyTuning::Load();
-  for (int variant = 0; variant < 4; ++variant) match.aiCars.push_back(EnemyTankTemplate(variant, enemies));
+  for (int variant = 0; variant < 4; ++variant) match.aiCars.push_back(EnemyTankTemplate(engine, variant, enemies));
 
   // Only the chosen tank and level set-up are built; the other entries stay empty, so a battle
   // carries one tank and one arena instead of fifteen and twenty.

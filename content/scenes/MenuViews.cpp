@@ -2,6 +2,7 @@
 // sets with their icons, and the garage's turntable with one display tank per garage entry.
 #include <string>
 
+#include "content/scenes/BattleBuilders.h"
 #include "content/scenes/MenuParts.h"
 #include "content/scenes/TankLook.h"
 #include "game/frontend/GarageTurntable.h"
@@ -49,31 +50,58 @@ Camera& CameraRig(const std::string& name, Vector3 at, Vector3 lookAt, int depth
   return camera;
 }
 
+// The theme's own ground tile, tinted and repeated as in battle, on a plane `tiles` x 10 m across.
+void ThemedGround(Transform& parent, int theme, float tiles) {
+  const ThemeProps props = ThemePropsOf(theme);
+  Object& ground = Shape(PrimitiveType::Plane, "Ground", &parent, {0, 0, 0}, {tiles, 1, tiles}, props.groundTint);
+  auto* renderer = ground.GetComponent<MeshRenderer>();
+  renderer->model = props.ground;
+  renderer->material.mainTextureScale = {tiles * 2, tiles * 2};
+  renderer->castShadows = false;
+}
+
+Object& Prop(const std::string& name, const char* model, Transform* parent, Vector3 at, Vector3 size, Color tint) {
+  Object& prop = Shape(PrimitiveType::Box, name, parent, {at.x, at.y + size.y / 2, at.z}, size, tint);
+  prop.GetComponent<MeshRenderer>()->model = model;
+  return prop;
+}
+
 void BuildMenuView(MenuViews& views, const std::vector<TankRecord>& tanks) {
   Object& set = Group("MenuScenery", kMenuSpot);
-  Shape(PrimitiveType::Plane, "Ground", &set.transform(), {0, 0, 0}, {6, 1, 6}, Color{0.30f, 0.36f, 0.22f, 1});
+  ThemedGround(set.transform(), 1, 24);  // out to where the fog hides its edge
   Object& tank = DisplayTank("MenuTank", &set.transform(), tanks.front());
   tank.transform().SetLocalEulerAngles({0, 35, 0});
   // Crates beside the tank; the page controller clears them away when the main menu shows.
   Object& menuSet = Group("menuSet", {0, 0, 0}, &set.transform());
-  Shape(PrimitiveType::Box, "Crate1", &menuSet.transform(), {-5, 0.75f, 3}, {1.5f, 1.5f, 1.5f},
-        Color{0.55f, 0.40f, 0.20f, 1});
-  Shape(PrimitiveType::Box, "Crate2", &menuSet.transform(), {-6.2f, 0.6f, 1.2f}, {1.2f, 1.2f, 1.2f},
-        Color{0.50f, 0.36f, 0.18f, 1});
+  Prop("Crate1", "props/crate.glb#Crate", &menuSet.transform(), {-5, 0, 3}, {1.5f, 1.5f, 1.5f}, Color::white());
+  Prop("Crate2", "props/crate.glb#Crate", &menuSet.transform(), {-6.2f, 0, 1.2f}, {1.2f, 1.2f, 1.2f},
+       Color{0.9f, 0.9f, 0.9f, 1});
   views.menuSet = &menuSet;
   views.menuCamera = &CameraRig("menuCamera", kMenuSpot + Vector3{7, 4, -9}, kMenuSpot + Vector3{-1.5f, 1, 0}, 0,
                                 Color{0.45f, 0.62f, 0.82f, 1})
                           .gameObject();
+  ApplyThemeAir(views.menuCamera->AddComponent<Atmosphere>(), 1);
 }
 
-Object& ArenaSet(const std::string& name, Transform* parent, Color ground, Color block, int seed) {
+// A small arena in the theme's dress: its ground, cover of concrete, crates and rock, and its
+// plants round the edge.
+Object& ArenaSet(const std::string& name, Transform* parent, int theme, int seed) {
   Object& arena = Group(name, {0, 0, 0}, parent);
-  Shape(PrimitiveType::Plane, "Ground", &arena.transform(), {0, 0, 0}, {5, 1, 5}, ground);
+  ThemedGround(arena.transform(), theme, 5);
+  const char* covers[] = {"props/concrete.glb", "props/crate.glb#Crate", "props/rock.glb#Rock"};
   for (int i = 0; i < 6; ++i) {
     float x = static_cast<float>(((i * 7 + seed * 3) % 11) - 5) * 3.5f;
     float z = static_cast<float>(((i * 5 + seed) % 9) - 4) * 4.0f;
     float h = 1.5f + static_cast<float>((i + seed) % 3);
-    Shape(PrimitiveType::Box, "Block" + std::to_string(i + 1), &arena.transform(), {x, h / 2, z}, {3, h, 3}, block);
+    Prop("Block" + std::to_string(i + 1), covers[(i + seed) % 3], &arena.transform(), {x, 0, z}, {3, h, 3},
+         Color::white());
+  }
+  const ThemeProps props = ThemePropsOf(theme);
+  for (int i = 0; i < 7; ++i) {
+    float x = -21.0f + 7.0f * static_cast<float>(i);
+    float h = 5.0f + static_cast<float>((i * 3 + seed) % 4);
+    Prop("Plant" + std::to_string(i + 1), props.plant, &arena.transform(),
+         {x, 0, 20.0f + static_cast<float>(i % 2) * 3}, {h * 0.55f, h, h * 0.55f}, props.plantTint);
   }
   return arena;
 }
@@ -81,9 +109,9 @@ Object& ArenaSet(const std::string& name, Transform* parent, Color ground, Color
 void BuildLevelSelectionView(MenuViews& views) {
   Object& set = Group("LevelSelectionScenery", kLevelSelectionSpot);
   views.arenaSets = {
-      &ArenaSet("DesertArena", &set.transform(), Color{0.76f, 0.66f, 0.42f, 1}, Color{0.60f, 0.48f, 0.30f, 1}, 1),
-      &ArenaSet("ForestArena", &set.transform(), Color{0.25f, 0.45f, 0.22f, 1}, Color{0.20f, 0.30f, 0.16f, 1}, 2),
-      &ArenaSet("SnowArena", &set.transform(), Color{0.88f, 0.90f, 0.94f, 1}, Color{0.55f, 0.62f, 0.70f, 1}, 3),
+      &ArenaSet("DesertArena", &set.transform(), 2, 1),
+      &ArenaSet("ForestArena", &set.transform(), 1, 2),
+      &ArenaSet("SnowArena", &set.transform(), 3, 3),
   };
   for (size_t i = 1; i < views.arenaSets.size(); ++i) views.arenaSets[i]->SetActive(false);
   Object& icons = Group("levelSelectionIcons", {0, 0, 0}, &set.transform());
@@ -96,6 +124,7 @@ void BuildLevelSelectionView(MenuViews& views) {
   views.levelSelectionCamera = &CameraRig("levelSelectionCamera", kLevelSelectionSpot + Vector3{0, 22, -26},
                                           kLevelSelectionSpot, 1, Color{0.55f, 0.70f, 0.88f, 1})
                                     .gameObject();
+  ApplyThemeAir(views.levelSelectionCamera->AddComponent<Atmosphere>(), 1);
   views.levelSelectionCamera->SetActive(false);
 }
 

@@ -27,12 +27,10 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-std::string Where(const std::string& source, int lineNumber) { return source + " line " + std::to_string(lineNumber); }
-
 void AddPair(DataLine& line, const std::string& pair, const std::string& source) {
   size_t eq = pair.find('=');
   if (eq == std::string::npos || eq == 0) {
-    Log::Warning(Where(source, line.lineNumber) + ": '" + pair + "' is not key=value, ignored");
+    Log::Warning(WhereLine(source, line.lineNumber) + ": '" + pair + "' is not key=value, ignored");
     return;
   }
   line.values[pair.substr(0, eq)] = pair.substr(eq + 1);
@@ -55,7 +53,7 @@ std::vector<DataLine> ParseDataLines(const std::string& text, const std::string&
     if (!(words >> line.kind) || line.kind[0] == '#') continue;
     auto number = words >> numberText ? ParseNumber(numberText) : std::nullopt;
     if (!number || *number != static_cast<float>(static_cast<int>(*number))) {
-      Log::Warning(Where(source, lineNumber) + ": expected a kind and a whole number, skipped");
+      Log::Warning(WhereLine(source, lineNumber) + ": expected a kind and a whole number, skipped");
       continue;
     }
     line.number = static_cast<int>(*number);
@@ -91,8 +89,23 @@ std::optional<float> ReadFloat(const DataLine& line, const std::string& key, con
   auto it = line.values.find(key);
   if (it == line.values.end()) return std::nullopt;
   auto value = ParseNumber(it->second);
-  if (!value) Log::Warning(Where(source, line.lineNumber) + ": " + key + "=" + it->second + " is not a number");
+  if (!value) Log::Warning(WhereLine(source, line.lineNumber) + ": " + key + "=" + it->second + " is not a number");
   return value;
+}
+
+std::string WhereLine(const std::string& source, int lineNumber) {
+  return source + " line " + std::to_string(lineNumber);
+}
+
+void ReadInRange(const DataLine& line, const std::string& key, float low, float high, const std::string& where,
+                 const std::string& source, float& value) {
+  std::optional<float> read = ReadFloat(line, key, source);
+  if (!read) return;
+  if (*read < low || *read > high) {
+    Log::Warning(where + ": " + key + " out of range, using " + std::to_string(value));
+    return;
+  }
+  value = *read;
 }
 
 std::vector<std::vector<float>> ReadGroups(const DataLine& line, const std::string& key, size_t arity,
@@ -109,7 +122,7 @@ std::vector<std::vector<float>> ReadGroups(const DataLine& line, const std::stri
       if (value) numbers.push_back(*value);
     }
     if (!ok || numbers.size() != arity) {
-      Log::Warning(Where(source, line.lineNumber) + ": " + key + " entry '" + entry + "' skipped");
+      Log::Warning(WhereLine(source, line.lineNumber) + ": " + key + " entry '" + entry + "' skipped");
       continue;
     }
     groups.push_back(std::move(numbers));

@@ -29,6 +29,12 @@ std::vector<DataLine> ParseOrderedLines(const std::string& text, const std::stri
 
 // A value as a number; nullopt (with a logged warning naming the line) when present but unreadable.
 std::optional<float> ReadFloat(const DataLine& line, const std::string& key, const std::string& source);
+// A number of low..high into `value`; one outside is logged as "<where>: <key> out of range, using
+// <value>" and `value` kept, as is an absent or unreadable one.
+void ReadInRange(const DataLine& line, const std::string& key, float low, float high, const std::string& where,
+                 const std::string& source, float& value);
+// "<source> line <n>": how the log lines name a record by its place in the file.
+std::string WhereLine(const std::string& source, int lineNumber);
 // Groups of numbers: "1,2;3,4" with arity 2 gives {1,2},{3,4}. A group of the wrong size or with a
 // word in it is logged and skipped.
 std::vector<std::vector<float>> ReadGroups(const DataLine& line, const std::string& key, size_t arity,

@@ -7,23 +7,6 @@
 #include "platform/resources.h"
 
 namespace tf {
-namespace {
-
-// A mass of 0 would let a shot fling the tank away, a turret that does not turn never aims, a
-// rocket that does not fly never arrives.
-void ReadInRange(const DataLine& line, const std::string& key, float low, float high, const std::string& source,
-                 float& value) {
-  std::optional<float> read = ReadFloat(line, key, source);
-  if (!read) return;
-  if (*read < low || *read > high) {
-    Log::Warning(source + " line " + std::to_string(line.lineNumber) + ": " + key + " out of range, using " +
-                 std::to_string(value));
-    return;
-  }
-  value = *read;
-}
-
-}  // namespace
 
 EnemyTuning EnemyTuning::Parse(const std::string& text, const std::string& source) {
   EnemyTuning tuning;
@@ -34,9 +17,12 @@ EnemyTuning EnemyTuning::Parse(const std::string& text, const std::string& sourc
   }
   if (lines.size() > 1) Log::Warning(source + ": one line of enemy tuning expected, the rest ignored");
   const DataLine& line = lines.front();
-  ReadInRange(line, "mass", 1, 1e6f, source, tuning.mass);
-  ReadInRange(line, "turretTurn", 0.1f, 100, source, tuning.turretTurnRate);
-  ReadInRange(line, "rocketSpeed", 1, 1000, source, tuning.rocketSpeed);
+  // A mass of 0 would let a shot fling the tank away, a turret that does not turn never aims, a
+  // rocket that does not fly never arrives.
+  std::string where = WhereLine(source, line.lineNumber);
+  ReadInRange(line, "mass", 1, 1e6f, where, source, tuning.mass);
+  ReadInRange(line, "turretTurn", 0.1f, 100, where, source, tuning.turretTurnRate);
+  ReadInRange(line, "rocketSpeed", 1, 1000, where, source, tuning.rocketSpeed);
   return tuning;
 }
 

@@ -16,20 +16,6 @@ namespace {
 
 static_assert(TankRecords::kTankCount == GameData::totalCars, "the garage sells every tank the battle has");
 
-std::string Where(const std::string& source, int lineNumber) { return source + " line " + std::to_string(lineNumber); }
-
-float ReadInRange(const DataLine& line, const std::string& key, float fallback, float low, float high,
-                  const std::string& source) {
-  auto value = ReadFloat(line, key, source);
-  if (!value) return fallback;
-  if (*value < low || *value > high) {
-    Log::Warning(source + " tank " + std::to_string(line.number) + ": " + key + " out of range, using " +
-                 std::to_string(fallback));
-    return fallback;
-  }
-  return *value;
-}
-
 Vector3 ReadHull(const DataLine& line, Vector3 fallback, const std::string& source) {
   auto hull = ReadGroups(line, "hull", 3, source);
   if (hull.empty()) return fallback;
@@ -51,7 +37,7 @@ std::optional<Color> ReadColor(const DataLine& line, const std::string& source) 
   const std::vector<float>& c = groups[0];
   auto unit = [](float v) { return v >= 0 && v <= 1; };
   if (groups.size() != 1 || !unit(c[0]) || !unit(c[1]) || !unit(c[2])) {
-    Log::Warning(Where(source, line.lineNumber) + ": color is not one r,g,b of 0 to 1, using the plain colour");
+    Log::Warning(WhereLine(source, line.lineNumber) + ": color is not one r,g,b of 0 to 1, using the plain colour");
     return std::nullopt;
   }
   return Color{c[0], c[1], c[2], 1};
@@ -62,7 +48,7 @@ void ReadBar(const DataLine& line, const std::string& key, const std::string& so
   std::optional<float> value = ReadFloat(line, key, source);
   if (!value) return;
   if (*value < 0 || *value > TankRecords::kBarMax || std::floor(*value) != *value) {
-    Log::Warning(Where(source, line.lineNumber) + ": " + key + " is not a bar of 0 to 10");
+    Log::Warning(WhereLine(source, line.lineNumber) + ": " + key + " is not a bar of 0 to 10");
     return;
   }
   bar = static_cast<int32_t>(*value);
@@ -73,7 +59,7 @@ void ReadGarageValues(const DataLine& line, const std::string& source, TankRecor
   auto name = line.values.find("name");
   std::optional<int32_t> price = ReadPrice(line, source);
   if (name == line.values.end() || name->second.empty() || !price) {
-    Log::Error(Where(source, line.lineNumber) + ": tank " + std::to_string(line.number) +
+    Log::Error(WhereLine(source, line.lineNumber) + ": tank " + std::to_string(line.number) +
                " needs a name and a whole, non-negative price; it uses the fallback");
     return;
   }
@@ -87,10 +73,11 @@ void ReadGarageValues(const DataLine& line, const std::string& source, TankRecor
 }
 
 void ReadBattleValues(const DataLine& line, const std::string& source, TankRecord& tank) {
-  tank.health = ReadInRange(line, "health", tank.health, 1, 10000, source);
-  tank.reloadTime = ReadInRange(line, "reload", tank.reloadTime, 0.05f, 60, source);
-  tank.recoilForce = ReadInRange(line, "recoil", tank.recoilForce, 0, 1e6f, source);
-  tank.maxSpeed = ReadInRange(line, "topSpeed", tank.maxSpeed, 1, 60, source);
+  std::string where = source + " tank " + std::to_string(line.number);
+  ReadInRange(line, "health", 1, 10000, where, source, tank.health);
+  ReadInRange(line, "reload", 0.05f, 60, where, source, tank.reloadTime);
+  ReadInRange(line, "recoil", 0, 1e6f, where, source, tank.recoilForce);
+  ReadInRange(line, "topSpeed", 1, 60, where, source, tank.maxSpeed);
   tank.hullSize = ReadHull(line, tank.hullSize, source);
 }
 
@@ -108,7 +95,7 @@ std::vector<TankRecord> TankRecords::Parse(const std::string& text, const std::s
   std::vector<TankRecord> tanks;
   for (const DataLine& line : ParseOrderedLines(text, source)) {
     if (line.number > kTankCount) {
-      Log::Warning(Where(source, line.lineNumber) + ": the game has " + std::to_string(kTankCount) +
+      Log::Warning(WhereLine(source, line.lineNumber) + ": the game has " + std::to_string(kTankCount) +
                    " tanks, the rest are ignored");
       break;
     }

@@ -11,6 +11,7 @@
 #include "game/battle/LoadBullet.h"
 #include "game/progression/mrk_XP.h"
 #include "game/progression/mrk_XPFeedManager.h"
+#include "platform/render.h"
 
 namespace tf {
 
@@ -57,6 +58,7 @@ void BattleTankGun::Fire() {
   }
   Log::Info("Did Hit, " + hit.gameObject().name());
   if (LoadBullet::instance != nullptr) LoadBullet::instance->Empty();
+  LaunchTracer(hit.point);
   if (hit.gameObject().CompareTag(tags::kAiCar)) {
     HitEnemy(hit);
   } else {
@@ -107,6 +109,12 @@ void BattleTankGun::HitSomethingElse(const RaycastHit& hit) {
     Instantiate(GameManager::instance->Explosionss, hit.point, hit.transform().rotation());
   }
   SpendRocket();
+}
+
+void BattleTankGun::LaunchTracer(Vector3 end) {
+  if (!shotTracer) return;
+  Object& streak = Instantiate(shotTracer, muzzlePosition(), Quaternion::identity());
+  if (auto* tracer = streak.GetComponent<ShotTracer>()) tracer->Fly(muzzlePosition(), end, true);
 }
 
 void BattleTankGun::SpendRocket() {

@@ -19,6 +19,8 @@ class BattleTankGun : public TankGun {
   static constexpr const char* kAwardKeeperName = "XpSource";
 
   Ref<mrk_XP> xp;
+  // The shell's streak, flown from the muzzle to where the shot ends; may be empty.
+  ObjectTemplate shotTracer;
 
   void Awake() override;
   void Fire() override;
@@ -32,6 +34,7 @@ class BattleTankGun : public TankGun {
   void HitEnemy(const RaycastHit& hit);
   void HitSomethingElse(const RaycastHit& hit);
   void SpendRocket();
+  void LaunchTracer(Vector3 end);
   mrk_XP& KeepAward(const mrk_XP& award);
 };
 

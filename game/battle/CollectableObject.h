@@ -4,6 +4,8 @@
 // enemy's shield (the player's tank only hears the pick-up sound and leaves it standing). A crate
 // drops in as a falling box and shows its landed look once it reaches the ground.
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -21,15 +23,21 @@ class CollectableObject : public Component {
   ObjectTemplate takenEffect;  // played where the crate is taken, when set
 
   void OnCollisionEnter(const Collision& collision) override;
+  // A crate standing on the ground is a trigger that tanks drive through.
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 
  private:
-  void PlayerTouched(Object& tank);
+  static Object& TankPart(Collider& collider);
+  void Touched(Object& other, Collider* part);
+  void PlayerTouched(Object& tank, Collider* part);
   void EnemyTouched(Object& tank);
   void Landed();
   void PickedUp();
   void PlayTakenEffect();
 
   bool taken_ = false;
+  std::vector<Ref<Collider>> playerPartsInside_;
 };
 
 }  // namespace tf

@@ -43,6 +43,7 @@ float KeyAxis(KeyCode negative, KeyCode altNegative, KeyCode positive, KeyCode a
   if (held[Index(positive)] || held[Index(altPositive)]) value += 1;
   return value;
 }
+bool IsPointerAxis(const std::string& axis) { return axis == InputAxes::kMouseX || axis == InputAxes::kMouseY; }
 }  // namespace
 
 std::optional<KeyCode> KeyFromName(const std::string& name) {
@@ -75,6 +76,9 @@ float Input::GetAxis(const std::string& axis) {
   if (axis == "Horizontal") keys = KeyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
   if (axis == "Vertical") keys = KeyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
   float value = keys != 0 ? keys : fed;
+  // The pointer axes carry the frame's whole motion, so a quick flick turns as far as the hand
+  // moved; only the driving axes are a stick's -1..1.
+  if (IsPointerAxis(axis)) return value;
   return value < -1 ? -1 : (value > 1 ? 1 : value);
 }
 

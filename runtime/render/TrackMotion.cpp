@@ -1,4 +1,5 @@
 // Tread scroll and track dust from the distance the tank covers on the ground.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render.h"
@@ -22,7 +23,24 @@ void TrackMotion::Update() {
   for (Ref<MeshRenderer>& track : tracks) {
     if (MeshRenderer* renderer = track.get()) renderer->material.mainTextureOffset = {offset, 0};
   }
-  if (ParticleEmitter* emitter = dust.get()) emitter->rate = speed_ > dustFromSpeed ? speed_ * dustPerMetre : 0;
+  if (ParticleEmitter* emitter = dust.get()) {
+    float rate = speed_ > dustFromSpeed ? speed_ * dustPerMetre : 0;
+    // Looked up as the dust starts rather than every frame: the theme changes between battles, and
+    // twenty tanks searching the scene each frame would cost more than the dust does.
+    if (rate > 0 && emitter->rate == 0) TakeGroundColour(*emitter);
+    emitter->rate = rate;
+  }
+}
+
+void TrackMotion::TakeGroundColour(ParticleEmitter& emitter) {
+  for (Atmosphere* air : gameObject().engine().FindObjectsOfType<Atmosphere>()) {
+    if (!air->isActiveAndEnabled()) continue;
+    emitter.startColour = air->dust;
+    // It thins out and pales a little as it spreads.
+    emitter.endColour = {std::min(air->dust.r * 1.1f, 1.0f), std::min(air->dust.g * 1.1f, 1.0f),
+                         std::min(air->dust.b * 1.1f, 1.0f), 0};
+    return;
+  }
 }
 
 }  // namespace tf

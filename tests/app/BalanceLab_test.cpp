@@ -2,14 +2,18 @@
 // what the rows add up to (win rates, the progression path) and the progress line.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "app/LabBattle.h"
 #include "app/balance/LabOptions.h"
+#include "app/balance/LabPool.h"
 #include "app/balance/LabReport.h"
 #include "app/balance/LabRow.h"
 #include "app/balance/ProgressBar.h"
+#include "backends/prefs_sqlite/TempDir.h"
 
 namespace tf {
 namespace {
@@ -163,6 +167,95 @@ TEST(LabReportTest, CellsAndTheProgressionPath) {
   EXPECT_EQ(marks[2].battles, 3);
   EXPECT_FALSE(marks[3].battles);
   EXPECT_EQ(LabReport::Marks(path, {{"rank 2", 31}}, true)[0].battles, 3);
+}
+
+TEST(LabReportTest, ThePathStopsOnlyAtALevelNoRunWon) {
+  // A lab of the first levels only, all won, is no dead end: the levels it did not play say
+  // nothing about the tank.
+  struct Case {
+    const char* what;
+    std::vector<LabRow> rows;
+    std::optional<int32_t> stuck;
+  };
+  const std::vector<Case> cases = {
+      {"levels 1-3 all won",
+       {Played(1, 1, true, 20, 100, 30), Played(2, 1, true, 20, 100, 30), Played(3, 1, true, 20, 100, 30)},
+       std::nullopt},
+      {"level 2 never won",
+       {Played(1, 1, true, 20, 100, 30), Played(2, 1, false, 20, 0, 10), Played(3, 1, true, 20, 100, 30)},
+       2},
+      {"level 1 never won", {Played(1, 1, false, 20, 0, 10), Played(2, 1, true, 20, 100, 30)}, 1},
+      {"only another tank stuck", {Played(1, 1, true, 20, 100, 30), Played(1, 8, false, 20, 0, 10)}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LabReport::StuckAt(LabReport::Cells(c.rows), 1), c.stuck) << c.what;
+    testing::TempDir dir;
+    std::string why;
+    ASSERT_TRUE(LabReport::Write(c.rows, dir.path().string(), "treadfire", why)) << c.what << ": " << why;
+    std::ifstream page(dir.path() / "report" / "index.html");
+    std::stringstream html;
+    html << page.rdbuf();
+    std::string said =
+        c.stuck ? "The path stops at level " + std::to_string(*c.stuck) + ": no run of it was won." : "The path stops";
+    EXPECT_EQ(html.str().find(said) != std::string::npos, c.stuck.has_value()) << c.what;
+  }
+}
+
+TEST(LabReportTest, LostRunsAreTheBattlesLostNotThoseWithoutAResult) {
+  std::vector<LabRow> rows = {Played(1, 1, true, 20, 100, 30), Row(2, 1, 1), Played(3, 1, false, 30, 0, 10)};
+  testing::TempDir dir;
+  std::string why;
+  ASSERT_TRUE(LabReport::Write(rows, dir.path().string(), "treadfire", why)) << why;
+  std::ifstream page(dir.path() / "report" / "index.html");
+  std::stringstream html;
+  html << page.rdbuf();
+  size_t from = html.str().find("<h3>Lost runs</h3>");
+  size_t to = html.str().find("<h3>Slowest wins</h3>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::string lost = html.str().substr(from, to - from);
+  EXPECT_NE(lost.find("<tr><td>3</td><td>1</td>"), std::string::npos) << lost;
+  EXPECT_EQ(lost.find("<tr><td>2</td>"), std::string::npos) << lost;
+}
+
+TEST(LabReportTest, PlotsAreDrawnInAReportFolderGivenFromWhereTheLabRuns) {
+  // The lab's own default --out is relative ("./balance"); its plots belong in it all the same.
+  testing::TempDir dir;
+  std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::string why;
+  bool written = LabReport::Write({Played(1, 1, true, 20, 100000, 100000), Played(2, 1, false, 30, 0, 10)}, "balance",
+                                  "treadfire", why);
+  std::filesystem::current_path(here);
+  ASSERT_TRUE(written) << why;
+  for (const char* plot :
+       {"winrate.png", "time.png", "coins.png", "xp.png", "progression_tanks.png", "progression_ranks.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "balance" / "report" / plot)) << plot;
+  }
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(LabPoolTest, EachJobEndsWithItsStatusAndItsOutputInItsFile) {
+  // A program that cannot be started leaves the reason where the lab sends the operator to look.
+  testing::TempDir dir;
+  std::vector<LabJob> jobs = {
+      {{"/bin/sh", "-c", "echo played; echo oops >&2; exit 3"}, (dir.path() / "ran.log").string()},
+      {{(dir.path() / "no-such-game").string()}, (dir.path() / "missing.log").string()},
+      {{"/bin/sh", "-c", "exit 0"}, (dir.path() / "quiet.log").string()},
+  };
+  std::map<size_t, int> statuses;
+  LabPool(2).Run(jobs, [&](size_t index, int status) { statuses[index] = status; });
+  EXPECT_EQ(statuses, (std::map<size_t, int>{{0, 3}, {1, -1}, {2, 0}}));
+  EXPECT_EQ(FileText(dir.path() / "ran.log"), "played\noops\n");
+  EXPECT_EQ(FileText(dir.path() / "missing.log"),
+            "cannot start " + (dir.path() / "no-such-game").string() + ": No such file or directory\n");
+  EXPECT_EQ(FileText(dir.path() / "quiet.log"), "");
 }
 
 TEST(ProgressBarTest, TheLineShowsWhatIsDoneAndWhatIsLeft) {

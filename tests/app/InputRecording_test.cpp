@@ -21,6 +21,7 @@ constexpr const char* kGood =
     "seed 42\n"
     "clock 1798000000\n"
     "battle 3:8\n"
+    "pilot 20 5\n"
     "1 dt 0.016666668\n"
     "1 autoplay on\n"
     "# a comment\n"
@@ -30,6 +31,7 @@ constexpr const char* kGood =
     "3 touches 2 10 20 30.5 40\n"
     "3 drive 0.75 -1\n"
     "4 fire 1\n"
+    "4 shield 1\n"
     "60 check 00000000deadbeef\n"
     "61 end\n";
 
@@ -40,7 +42,9 @@ TEST(InputRecordingTest, AGoodFileReadsBackWhole) {
   EXPECT_EQ(r.seed, 42u);
   EXPECT_EQ(r.clock, 1798000000);
   EXPECT_EQ(r.battle, std::make_pair(3, 8));
-  ASSERT_EQ(r.events.size(), 7u);
+  EXPECT_EQ(r.pilot, std::make_pair(20, 5));
+  EXPECT_EQ(r.Header(), "treadfire-recording 1\nseed 42\nclock 1798000000\nbattle 3:8\npilot 20 5\n");
+  ASSERT_EQ(r.events.size(), 8u);
   EXPECT_TRUE(r.botInputs);  // the bot's inputs replace the bot
   EXPECT_EQ(Recording::EventLine(r.events[2]), "2 key Space down,up\n");
   EXPECT_EQ(r.checks.at(60), 0xdeadbeefu);
@@ -68,6 +72,8 @@ TEST(InputRecordingTest, ADamagedFileIsRefusedAtTheLineThatIsWrong) {
       {head + "1 network maybe\n", "x.rec:3: network takes on or off"},
       {head + "1 drive 1\n", "x.rec:3: drive takes the throttle and the steer"},
       {head + "1 fire 0\n", "x.rec:3: fire takes the number of shots"},
+      {head + "1 shield -1\n", "x.rec:3: shield takes the number of shields"},
+      {head + "pilot 20\n", "x.rec:3: pilot takes the last level and the tries"},
       {head + "1 dt nan\n", "x.rec:3: dt takes the frame's seconds"},
       {head + "1 jump\n", "x.rec:3: unknown step \"jump\""},
       {head + "5 dt 0.1\n4 dt 0.1\n", "x.rec:4: frame 4 is out of order"},

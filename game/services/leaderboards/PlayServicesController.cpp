@@ -16,14 +16,14 @@ std::string Outcome(bool success) { return success ? " true" : " false"; }
 
 PlayServicesController* PlayServicesController::instance = ClassWide(instance);
 
-PlayGamesPlatform* PlayServicesController::Sdk() {
-  PlayGamesPlatform* sdk = Engine::Current().Service<PlayGamesPlatform>();
+PlayGamesPlatform* PlayServicesController::Sdk() const {
+  PlayGamesPlatform* sdk = gameObject().engine().Service<PlayGamesPlatform>();
   if (sdk == nullptr) Log::Warning("------- no leaderboard service on this device");
   return sdk;
 }
 
-bool PlayServicesController::SignedIn() {
-  PlayGamesPlatform* sdk = Engine::Current().Service<PlayGamesPlatform>();
+bool PlayServicesController::SignedIn() const {
+  PlayGamesPlatform* sdk = gameObject().engine().Service<PlayGamesPlatform>();
   return sdk != nullptr && sdk->authenticated();
 }
 

@@ -47,8 +47,8 @@ class PlayServicesController : public Component {
   void SubmitScoreToLB(int32_t score);
 
  private:
-  static PlayGamesPlatform* Sdk();
-  static bool SignedIn();
+  PlayGamesPlatform* Sdk() const;
+  bool SignedIn() const;
   void FillAchievementIds();
   void Authenticate(bool silent);
 };

@@ -41,8 +41,8 @@ std::optional<int32_t> NotificationController::ParseGiftCoins(const std::string&
   return static_cast<int32_t>(value);
 }
 
-PushService* NotificationController::Push() { return Engine::Current().Service<PushService>(); }
-Calendar* NotificationController::Clock() { return Engine::Current().Service<Calendar>(); }
+PushService* NotificationController::Push() const { return gameObject().engine().Service<PushService>(); }
+Calendar* NotificationController::Clock() const { return gameObject().engine().Service<Calendar>(); }
 
 void NotificationController::Awake() { instance = this; }
 

@@ -74,8 +74,8 @@ class NotificationController : public Component {
   int startCount() const { return startCount_; }
 
  private:
-  static PushService* Push();
-  static Calendar* Clock();
+  PushService* Push() const;
+  Calendar* Clock() const;
   std::optional<std::string> ChooseAppId() const;
   void StartFullSet(Calendar& clock);
   void ScheduleFromStoredTime(Calendar& clock);

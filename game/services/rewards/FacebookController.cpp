@@ -8,8 +8,8 @@ namespace tf {
 
 FacebookController* FacebookController::instance = ClassWide(instance);
 
-FacebookSdk* FacebookController::Sdk() {
-  FacebookSdk* sdk = Engine::Current().Service<FacebookSdk>();
+FacebookSdk* FacebookController::Sdk() const {
+  FacebookSdk* sdk = gameObject().engine().Service<FacebookSdk>();
   if (sdk == nullptr) Log::Warning("------- no social network SDK on this device");
   return sdk;
 }

@@ -27,7 +27,7 @@ class FacebookController : public Component {
   void FBShare();
 
  private:
-  static FacebookSdk* Sdk();
+  FacebookSdk* Sdk() const;
   void InitCallback();
 };
 

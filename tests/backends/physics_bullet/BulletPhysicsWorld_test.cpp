@@ -81,6 +81,43 @@ TEST_F(RaycastTest, PassesThroughTheTreeItIsToldToIgnore) {
   EXPECT_EQ(hit.gameObject().name(), "Far");
 }
 
+// A body's colliders are one object to Bullet: the ray may skip the whole body only when none of
+// its colliders passes the query, and must still meet the one part that does.
+TEST_F(PhysicsWorldTest, ARayMeetsTheOnePartOfABodyThatItsQueryTakesIn) {
+  Object& tank = engine().CreateObject("Tank");
+  tank.transform().SetPosition({0, 0, 10});
+  tank.AddComponent<Rigidbody>().isKinematic = true;
+  Object& hull = engine().CreateObject("Hull", &tank.transform());
+  hull.AddComponent<BoxCollider>().size = {4, 4, 2};
+  Object& turret = engine().CreateObject("Turret", &tank.transform());
+  turret.transform().SetLocalPosition({0, 0, 5});
+  turret.SetLayer(Layers::kAiCar);
+  turret.AddComponent<BoxCollider>().size = {4, 4, 2};
+  StaticBox("Wall", {0, 0, 30}, {4, 4, 1});
+  struct Case {
+    const char* what;
+    int layerMask;
+    const Object* ignoreTree;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"everything", Layers::kAll, nullptr, "Hull"},
+      {"the hull's layer left out", Layers::Mask(Layers::kAiCar), nullptr, "Turret"},
+      {"the hull's tree ignored", Layers::kAll, &hull, "Turret"},
+      {"the whole tank ignored", Layers::kAll, &tank, "Wall"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastQuery query;
+    query.direction = {0, 0, 1};
+    query.layerMask = c.layerMask;
+    query.ignoreTree = c.ignoreTree;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(query, hit));
+    EXPECT_EQ(hit.gameObject().name(), c.expected);
+  }
+}
+
 TEST_F(RaycastTest, SwitchedOffCollidersAreNotHitAndMovedOnesAreFoundWhereTheyAre) {
   engine().FindObject("Near")->SetActive(false);
   RaycastHit hit;

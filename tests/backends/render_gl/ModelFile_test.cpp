@@ -76,6 +76,55 @@ TEST(ModelFileTest, EveryModelTheScenesNameReadsWithItsNodesAtThePrimitivesSize)
   }
 }
 
+// The game turns the road wheels by scrolling the track's picture, as it runs the tread: the wheel
+// faces must map a band of the picture of their own, a whole turn of the wheel to one width of it.
+TEST(ModelFileTest, RoadWheelsTurnAWholeTurnPerPictureWidthOnABandApartFromTheTread) {
+  for (const char* name : {"tanks/light.glb", "tanks/medium.glb", "tanks/heavy.glb", "tanks/enemy.glb"}) {
+    SCOPED_TRACE(name);
+    std::optional<ModelFile> file = ModelFile::Load(ModelPath(name));
+    ASSERT_TRUE(file.has_value());
+    const ModelPart* track = file->Find("Track");
+    ASSERT_NE(track, nullptr);
+    float wheelLow = 1e9f, wheelHigh = -1e9f, treadLow = 1e9f, treadHigh = -1e9f, turnLow = 1e9f, turnHigh = -1e9f;
+    for (const ModelVertex& v : track->vertices) {
+      const bool wheelFace = std::fabs(v.position.x) > 0.49f && std::fabs(v.normal.x) > 0.99f;
+      const bool treadFace = std::fabs(v.normal.x) < 0.1f && std::fabs(v.position.x) < 0.45f;
+      if (wheelFace) {
+        wheelLow = std::min(wheelLow, v.uv.y);
+        wheelHigh = std::max(wheelHigh, v.uv.y);
+        turnLow = std::min(turnLow, v.uv.x);
+        turnHigh = std::max(turnHigh, v.uv.x);
+      } else if (treadFace) {
+        treadLow = std::min(treadLow, v.uv.y);
+        treadHigh = std::max(treadHigh, v.uv.y);
+      }
+    }
+    ASSERT_LT(wheelLow, wheelHigh) << "no wheel faces on the track";
+    ASSERT_LT(treadLow, treadHigh) << "no tread on the track";
+    EXPECT_TRUE(wheelHigh < treadLow || treadHigh < wheelLow)
+        << "the wheels share the tread's band: wheels " << wheelLow << ".." << wheelHigh << ", tread " << treadLow
+        << ".." << treadHigh;
+    EXPECT_NEAR(turnHigh - turnLow, 1, 0.01f) << "a scroll of one picture width is not one turn of a wheel";
+  }
+}
+
+TEST(ModelFileTest, TheConcreteBlockFacesUpOnlyAtItsTop) {
+  // A ledge or a second face in the top's plane catches the sun as a bright seam along the edge.
+  std::optional<ModelFile> file = ModelFile::Load(ModelPath("props/concrete.glb"));
+  ASSERT_TRUE(file.has_value());
+  const ModelPart* block = file->Find("Concrete");
+  ASSERT_NE(block, nullptr);
+  float top = -1e9f;
+  for (const ModelVertex& v : block->vertices) top = std::max(top, v.position.y);
+  int upward = 0;
+  for (const ModelVertex& v : block->vertices) {
+    if (v.normal.y < 0.99f) continue;
+    EXPECT_NEAR(v.position.y, top, 1e-3f) << "an upward face below the top, at " << v.position.y;
+    ++upward;
+  }
+  EXPECT_GT(upward, 0) << "the block has no top";
+}
+
 TEST(ModelFileTest, MissingOrBrokenFilesAreLoggedAndGiveNothing) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "treadfire-model-test";
   std::filesystem::create_directories(dir);

@@ -207,6 +207,25 @@ TEST_F(SceneDrawingTest, AtmospherePaintsTheSkyAndHidesTheFarInFog) {
   EXPECT_GT(farBox.g, farBox.r + 60) << "the far box is not hidden in the fog";
 }
 
+TEST_F(SceneDrawingTest, ACamerasOwnSkyIsForThatCameraAlone) {
+  // The menu's outdoor views carry their sky; the garage's showroom in the same scene has none.
+  Camera& outdoor = FrontCamera(engine());
+  auto& sky = outdoor.gameObject().AddComponent<Atmosphere>();
+  sky.skyTop = {0, 0, 1, 1};
+  sky.skyHorizon = {0, 0, 1, 1};
+  sky.sunSize = 0;
+  Camera& indoor = FrontCamera(engine());
+  indoor.depth = 1;
+  indoor.gameObject().SetActive(false);
+  engine().Step();
+  Pixel outside = PixelAt(*Screen(), 640, 2);
+  EXPECT_GT(outside.b, 150) << "the camera's own sky is not drawn";
+  // Both on: the indoor one draws over the whole screen last.
+  indoor.gameObject().SetActive(true);
+  engine().Step();
+  EXPECT_LT(Brightness(PixelAt(*Screen(), 640, 2)), 10) << "another camera's sky shows indoors";
+}
+
 TEST_F(SceneDrawingTest, AShakeMovesThePictureAndAVignetteTintsItsEdges) {
   Camera& camera = FrontCamera(engine(), {0.5f, 0.5f, 0.5f, 1});
   Box("Post", {0, 0, 0}, {1, 6, 1}, Color::white());

@@ -1,6 +1,7 @@
 // Enemy tanks: health and its bar, the blast and its single kill report, the replacement two
 // seconds later, the pickup shield, the rocket stock and its reload, the enemy rocket's impacts and
 // the driver's rules on its obstacle rays and navigation.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -133,6 +134,68 @@ TEST_F(EnemyTankTest, KillIsReportedOnceAndAReplacementArrivesTwoSecondsAfterThe
     atASpawnPoint |= Vector3::Distance(point->transform().position(), fresh->transform().position()) < 1.5f;
   }
   EXPECT_TRUE(atASpawnPoint);
+}
+
+// The spawner's points with tanks parked on some of them: every enemy of the level and the player
+// stand on a taken point, and a fresh enemy blocks each further taken point.
+class SpawnPointTest : public EnemyTankTest {
+ protected:
+  AiManager& spawner() { return *AiManager::_instance; }
+  Vector3 Point(int i) { return spawner().aiPosses.at(static_cast<size_t>(i))->transform().position(); }
+  void Park(Object& tank, Vector3 at) {
+    tank.transform().SetPosition({at.x, tank.transform().position().y, at.z});
+    Physics::SyncTransforms();
+  }
+  void TakePoints(const std::vector<int>& taken) {
+    for (AiController* enemy : Enemies()) Park(enemy->gameObject(), Point(taken.front()));
+    Park(*match().playerCar, Point(taken.front()));
+    for (int i : taken) Instantiate(match().aiCars.front(), Point(i), Quaternion::identity());
+  }
+  // The enemy the spawner sends next, and where it stands.
+  Vector3 Replacement() {
+    std::vector<AiController*> before = Enemies();
+    spawner().SpawnNewCar();
+    for (AiController* enemy : Enemies()) {
+      if (std::find(before.begin(), before.end(), enemy) == before.end()) return enemy->transform().position();
+    }
+    ADD_FAILURE() << "no replacement was sent";
+    return {};
+  }
+};
+
+TEST_F(SpawnPointTest, AReplacementTakesTheOnePointNoTankStandsOn) {
+  HoldEnemies();
+  const int points = spawner().totalPositions;
+  ASSERT_GE(points, 2);
+  for (int open = 0; open < points; ++open) {
+    SCOPED_TRACE("open point " + std::to_string(open));
+    std::vector<int> taken;
+    for (int i = 0; i < points; ++i) {
+      if (i != open) taken.push_back(i);
+    }
+    TakePoints(taken);
+    EXPECT_FALSE(spawner().IsFree(*spawner().aiPosses[static_cast<size_t>(taken.front())]));
+    EXPECT_TRUE(spawner().IsFree(*spawner().aiPosses[static_cast<size_t>(open)]));
+    Vector3 fresh = Replacement();
+    EXPECT_EQ(spawner().currentPos, open);
+    EXPECT_LT(Vector3::Distance({fresh.x, 0, fresh.z}, {Point(open).x, 0, Point(open).z}), 0.01f);
+    for (AiController* enemy : Enemies()) {
+      if (enemy->transform().parent() == nullptr) Destroy(enemy->gameObject());
+    }
+    Frames(1);
+  }
+}
+
+TEST_F(SpawnPointTest, WithEveryPointTakenTheReplacementStillComesAtOneOfThem) {
+  HoldEnemies();
+  std::vector<int> all;
+  for (int i = 0; i < spawner().totalPositions; ++i) all.push_back(i);
+  TakePoints(all);
+  Vector3 fresh = Replacement();
+  ASSERT_GE(spawner().currentPos, 0);
+  ASSERT_LT(spawner().currentPos, spawner().totalPositions);
+  Vector3 at = Point(spawner().currentPos);
+  EXPECT_LT(Vector3::Distance({fresh.x, 0, fresh.z}, {at.x, 0, at.z}), 0.01f);
 }
 
 TEST_F(EnemyTankTest, TheQuietDestructionShowsItsBlastLateAndReportsNothing) {

@@ -11,6 +11,7 @@
 #include "game/battle/InGamePowerManager.h"
 #include "game/battle/PlayerRocket.h"
 #include "platform/audio.h"
+#include "platform/input.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace tf::testing {
@@ -231,6 +232,52 @@ TEST_F(PlayerRocketTest, ThePlayersOwnTankIsIgnored) {
   Frames(1);
   EXPECT_TRUE(body);
   EXPECT_EQ(rocket.GetComponent<AudioSource>()->oneShotCount(), 0);
+}
+
+// Stands the shield crate on the ground `distance` ahead of a tank, the other tanks far off.
+class ShieldCrateDriveOverTest : public PickupTest {
+ protected:
+  void SetUp() override {
+    PickupTest::SetUp();
+    NoFirstCrate();
+    for (AiController* enemy : engine().FindObjectsOfType<AiController>()) {
+      enemy->transform().SetPosition({40, enemy->transform().position().y, 40});
+    }
+    Transform& tank = match().playerCar->transform();
+    tank.SetPosition({-40, tank.position().y, -45});
+    tank.SetRotation(Quaternion::identity());
+    Physics::SyncTransforms();
+    Frames(30);  // the tank settles on its wheels
+  }
+  void CrateAhead(const Transform& tank, float distance) {
+    Vector3 at = tank.position() + tank.forward() * distance;
+    shieldCrate().transform().SetPosition({at.x, shieldCrate().transform().position().y, at.z});
+    Physics::SyncTransforms();
+  }
+};
+
+TEST_F(ShieldCrateDriveOverTest, ThePlayerDrivesStraightOverItHearingOnePickUpAndTheCrateStays) {
+  Transform& tank = match().playerCar->transform();
+  CrateAhead(tank, 8);
+  const Vector3 start = tank.position(), crate = shieldCrate().transform().position();
+  InputFeed::KeyDown(KeyCode::W);
+  ASSERT_TRUE(StepUntil([&] { return Vector3::Dot(tank.position() - crate, tank.forward()) > 6; }, 6))
+      << "the tank stopped " << Vector3::Distance(tank.position(), start) << " units on, at the crate";
+  InputFeed::KeyUp(KeyCode::W);
+  EXPECT_EQ(pickUpSound().playCount(), 1);
+  EXPECT_EQ(Count("ShieldCrate"), 1);
+  EXPECT_LT(Vector3::Distance(shieldCrate().transform().position(), crate), 0.01f);  // nothing pushed it
+  EXPECT_FALSE(player().gotShield);
+}
+
+TEST_F(ShieldCrateDriveOverTest, AnEnemyDrivingOverItRaisesItsShieldAndTheCrateGoes) {
+  AiController& enemy = Enemy(1);
+  enemy.transform().SetPosition({-20, enemy.transform().position().y, -45});
+  CrateAhead(enemy.transform(), 0);  // the enemy rolls onto it
+  Ref<Object> crate = &shieldCrate();
+  ASSERT_TRUE(StepUntil([&] { return !crate; }, 1));
+  EXPECT_TRUE(enemy.gotShield);
+  EXPECT_EQ(pickUpSound().playCount(), 0);
 }
 
 TEST_F(PickupTest, DestroyOnTimeRemovesItsObjectAfterItsTime) {

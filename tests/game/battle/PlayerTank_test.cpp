@@ -5,6 +5,7 @@
 #include "game/battle/EnemyDriver.h"
 #include "game/progression/mrk_XP.h"
 #include "platform/input.h"
+#include "platform/render.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace tf::testing {
@@ -153,6 +154,33 @@ TEST_F(PlayerTankTest, LastRocketAtAWallExplodesThereAndTheIndicatorRefills) {
   Loaded();
   gun().Fire();  // no rockets: nothing beyond the indicator
   EXPECT_EQ(gun().currentAmmo, 0);
+}
+
+TEST_F(PlayerTankTest, TheShotsStreakRunsToTheWallItHitsNoFurtherAndSparksThere) {
+  Object& wall = WallInSight(20);
+  const Vector3 struck = wall.transform().position() - wall.transform().forward() * 0.5f;
+  Loaded();
+  gun().Fire();
+  Object* streak = engine().FindObject("ShotTracer");
+  ASSERT_NE(streak, nullptr);
+  auto* tracer = streak->GetComponent<ShotTracer>();
+  ASSERT_NE(tracer, nullptr);
+  const Vector3 muzzle = gun().muzzlePosition();
+  const float reach = Vector3::Distance(muzzle, struck);
+  int frames = 0;
+  while (!tracer->arrived() && frames++ < 60) {
+    EXPECT_EQ(engine().FindObject("ShotImpact"), nullptr) << "sparks before the streak got there";
+    Frames(1);
+    EXPECT_LE(Vector3::Distance(muzzle, tracer->head()), reach + 0.01f) << "the streak flew through the wall";
+  }
+  ASSERT_TRUE(tracer->arrived());
+  EXPECT_LT(Vector3::Distance(tracer->head(), struck), 0.05f);
+  Frames(1);
+  Object* sparks = engine().FindObject("ShotImpact");
+  ASSERT_NE(sparks, nullptr) << "no sparks where the shot struck";
+  EXPECT_LT(Vector3::Distance(sparks->transform().position(), struck), 0.05f);
+  Advance(1);
+  EXPECT_EQ(engine().FindObject("ShotTracer"), nullptr) << "the streak stayed after its tail arrived";
 }
 
 TEST_F(PlayerTankTest, AShotThatMeetsNothingCostsNothing) {
@@ -308,6 +336,19 @@ TEST_F(AimTest, HoldingTheRightMouseButtonTheMouseTurnsTheViewAndTheShotOffTheHu
   gun().loadingTime = gun().ammunition.reloadTime;
   gun().Fire();
   EXPECT_FALSE(Enemy(1).isAlive);
+}
+
+TEST_F(AimTest, AQuickFlickOfTheMouseTurnsTheViewAsFarAsTheHandMovedInOneFrame) {
+  Lane(1);
+  auto& camera = *match().Cam->GetComponent<BattleCamera>();
+  InputFeed::KeyDown(KeyCode::Mouse1);
+  InputFeed::SetAxis(InputAxes::kMouseX, 10);  // a hundred pixels in one frame
+  Frames(1);
+  InputFeed::SetAxis(InputAxes::kMouseX, -4);  // and forty back
+  Frames(1);
+  InputFeed::SetAxis(InputAxes::kMouseX, 0);
+  InputFeed::KeyUp(KeyCode::Mouse1);
+  EXPECT_NEAR(camera.aimYaw, 18, 1e-3f);
 }
 
 TEST_F(AimTest, WithTheTanksBackToAWallTheCameraBehindTheWallStillShootsAhead) {

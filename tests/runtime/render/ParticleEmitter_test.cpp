@@ -179,5 +179,36 @@ TEST_F(ParticleEmitterTest, TrackMotionScrollsTheTreadAndRaisesDustWithSpeed) {
   EXPECT_NEAR(motion.speed(), 0, 0.01f);
 }
 
+TEST_F(ParticleEmitterTest, TrackDustTakesTheColourOfTheGroundInPlay) {
+  // Two grounds in the scene, only one of them in play at a time, as the battle's themes are.
+  Object& snow = engine().CreateObject("Snow");
+  snow.AddComponent<Atmosphere>().dust = {0.95f, 0.97f, 1, 0.5f};
+  Object& sand = engine().CreateObject("Sand");
+  sand.AddComponent<Atmosphere>().dust = {0.86f, 0.74f, 0.54f, 0.5f};
+  Object& tank = engine().CreateObject("Tank");
+  auto& emitter = engine().CreateObject("Dust", &tank.transform()).AddComponent<ParticleEmitter>();
+  tank.AddComponent<TrackMotion>().dust = &emitter;
+  engine().Step();
+  struct Case {
+    Object* inPlay;
+    Object* away;
+  };
+  float z = 0;
+  for (Case c : {Case{&snow, &sand}, Case{&sand, &snow}}) {
+    SCOPED_TRACE(c.inPlay->name());
+    c.away->SetActive(false);
+    c.inPlay->SetActive(true);
+    z += 0.1f;  // starts driving
+    tank.transform().SetPosition({0, 0, z});
+    engine().Step();
+    const Color want = c.inPlay->GetComponent<Atmosphere>()->dust;
+    EXPECT_FLOAT_EQ(emitter.startColour.r, want.r);
+    EXPECT_FLOAT_EQ(emitter.startColour.b, want.b);
+    EXPECT_EQ(emitter.endColour.a, 0) << "the dust does not fade";
+    engine().Step(3);  // stops: the next start looks again
+    EXPECT_EQ(emitter.rate, 0);
+  }
+}
+
 }  // namespace
 }  // namespace tf
