@@ -20,12 +20,12 @@ void SpecBar(Transform* panel, const std::string& name, const std::string& label
 }
 
 Object& SpecPanel(Transform* page, const TankRecord& tank, size_t index) {
-  Object& panel = CreatePanel("CarSpec" + std::to_string(index + 1), page, {-420, 40}, {360, 300}, kMenuPanelColor);
+  Object& panel = CreatePanel("CarSpec" + std::to_string(index + 1), page, {-420, 40}, {360, 250}, kMenuPanelColor);
   Transform* t = &panel.transform();
-  CreateLabel("Name", t, {0, 110}, {320, 50}, tank.name, 36).bold = true;
-  SpecBar(t, "Speed", "SPEED", 40, tank.speed);
-  SpecBar(t, "Armour", "ARMOUR", -10, tank.armour);
-  SpecBar(t, "Firepower", "FIREPOWER", -60, tank.firepower);
+  CreateLabel("Name", t, {0, 80}, {320, 50}, tank.name, 36).bold = true;
+  SpecBar(t, "Speed", "SPEED", 15, tank.speed);
+  SpecBar(t, "Armour", "ARMOUR", -35, tank.armour);
+  SpecBar(t, "Firepower", "FIREPOWER", -85, tank.firepower);
   panel.SetActive(false);
   return panel;
 }
@@ -39,7 +39,7 @@ Object& BuildGaragePage(Transform* canvas, const MenuViews& views, const std::ve
   CreateLabel("Title", t, {0, 310}, {600, 70}, "GARAGE", 48).bold = true;
   Object& purse = CreatePanel("CoinsPlate", t, {520, 310}, {200, 56}, Color{0.05f, 0.07f, 0.12f, 0.85f});
   CreateIcon("CoinIcon", &purse.transform(), {-70, 0}, {40, 40}, "coin");
-  Text& money = CreateLabel("totalMoneyText", &purse.transform(), {20, 0}, {140, 50}, "0", 32);
+  Text& money = CreateLabel("totalMoneyText", &purse.transform(), {32, 0}, {128, 50}, "0", 32);
   money.bold = true;
   money.alignment = TextAnchor::MiddleLeft;
   money.color = kMenuGold;

@@ -33,7 +33,8 @@ Object& LevelCard(Transform* parent, const LevelSetup& level) {
   amount.color = kMenuGold;
   amount.bold = true;
   amount.alignment = TextAnchor::MiddleLeft;
-  Object& lock = CreatePanel("lockImg", t, {0, 0}, {560, 260}, Color{0.02f, 0.02f, 0.04f, 0.82f});
+  // Nearly opaque: the card's goal and reward showing through would run across the lock.
+  Object& lock = CreatePanel("lockImg", t, {0, 0}, {560, 260}, Color{0.02f, 0.02f, 0.04f, 0.95f});
   CreateIcon("LockIcon", &lock.transform(), {0, 35}, {96, 96}, "lock");
   CreateLabel("LockLabel", &lock.transform(), {0, -55}, {400, 60}, "LOCKED", 40).bold = true;
   LoadCurrentLevel& loader = card.AddComponent<LoadCurrentLevel>();
@@ -84,7 +85,7 @@ Object& BuildLevelSelectionPage(Transform* canvas, const MenuViews& views, MenuM
   CreateLabel("Title", t, {0, 310}, {600, 70}, "SELECT LEVEL", 48).bold = true;
   Object& purse = CreatePanel("CoinsPlate", t, {520, 310}, {200, 56}, Color{0.05f, 0.07f, 0.12f, 0.85f});
   CreateIcon("CoinIcon", &purse.transform(), {-70, 0}, {40, 40}, "coin");
-  Text& money = CreateLabel("totalMoneyText", &purse.transform(), {20, 0}, {140, 50}, "0", 32);
+  Text& money = CreateLabel("totalMoneyText", &purse.transform(), {32, 0}, {128, 50}, "0", 32);
   money.color = kMenuGold;
   money.bold = true;
   money.alignment = TextAnchor::MiddleLeft;

@@ -105,8 +105,9 @@ void BuildMenuScene(Engine& engine) {
   Object& settings = BuildSettingsPage(c, menu);
   Slider& volume = *settings.transform().Find("SettingsPanel/VolumeSlider")->gameObject().GetComponent<Slider>();
   Object& mainMenu = BuildMainMenuPage(c, menu, volume);
-  BuildMenuXpPage(&mainMenu.transform());
   BuildMainMenuRewards(mainMenu);
+  // Built after the rating and social buttons, so the prestige pop-up's dimming covers them too.
+  BuildMenuXpPage(&mainMenu.transform());
   menu.allPages = {&mainMenu, &settings, &BuildLevelSelectionPage(c, views, menu),
                    &BuildGaragePage(c, views, tanks, menu)};
   for (const Ref<Object>& page : menu.allPages) page->SetActive(false);

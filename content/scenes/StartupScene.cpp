@@ -59,8 +59,8 @@ void BuildWelcomeGiftPage(const ServicesTuning& tuning) {
                            "Here are " + std::to_string(tuning.WelcomeGiftReward) + " coins for your first battles.");
   // The gift itself: a coin and the amount, large.
   Object& giftAmount = CreateUiObject("GiftAmount", &popUp.transform(), {0, -15}, {300, 80});
-  CreateIcon("CoinIcon", &giftAmount.transform(), {-80, 0}, {72, 72}, "coin");
-  Text& amount = CreateLabel("Amount", &giftAmount.transform(), {40, 0}, {180, 80},
+  CreateIcon("CoinIcon", &giftAmount.transform(), {-90, 0}, {72, 72}, "coin");
+  Text& amount = CreateLabel("Amount", &giftAmount.transform(), {52, 0}, {180, 80},
                              "+" + std::to_string(tuning.WelcomeGiftReward), 52);
   amount.bold = true;
   amount.color = Color{0.98f, 0.80f, 0.25f, 1};

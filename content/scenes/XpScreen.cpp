@@ -17,7 +17,7 @@ namespace {
 
 constexpr int32_t kMaxPrestiges = 10;
 const Color kScreenPanel{0.06f, 0.09f, 0.14f, 0.9f};
-const Color kPopUpPanel{0.05f, 0.07f, 0.10f, 0.95f};
+const Color kPopUpPanel{0.05f, 0.07f, 0.10f, 1.0f};
 const Color kGreen{0.20f, 0.55f, 0.25f, 1};
 const Color kGrey{0.35f, 0.35f, 0.40f, 1};
 const Color kGold{0.98f, 0.80f, 0.25f, 1};
@@ -69,15 +69,22 @@ void BuildPrestige(Transform* screen, Transform* overlay, mrk_XPDisplayManager& 
   button.gameObject().SetActive(false);
   display.prestigeButton = &button.gameObject();
 
-  Object& popup = CreatePanel("PrestigePopup", overlay, {0, 0}, {660, 360}, kPopUpPanel);
-  CreateLabel("Caption", &popup.transform(), {0, 130}, {600, 50}, "ENTER PRESTIGE?", 36).bold = true;
-  CreateLabel("Text", &popup.transform(), {0, 30}, {600, 110},
+  // The pop-up dims and blocks the whole screen: the menu's buttons and the XP board behind it no
+  // longer show through its panel or take a tap.
+  Object& popup = CreateUiObject("PrestigePopup", overlay, {0, 0}, {1280, 720});
+  popup.AddComponent<Image>().color = Color{0, 0, 0, 0.6f};
+  Transform* panel = &CreatePanel("Panel", &popup.transform(), {0, 0}, {660, 360}, kPopUpPanel).transform();
+  CreateLabel("Caption", panel, {0, 130}, {600, 50}, "ENTER PRESTIGE?", 36).bold = true;
+  CreateLabel("Text", panel, {0, 30}, {600, 110},
               "Your rank and XP start again from the first rank.\nYou earn a prestige badge and every rank "
               "reward can be won again.",
               22);
-  CreateButton("PrestigeConfirmBtn", &popup.transform(), {-130, -120}, {220, 64}, "PRESTIGE", kGreen,
-               [&display] { display.EnterPrestigeMode(); });
-  CreateButton("PrestigeCancelBtn", &popup.transform(), {130, -120}, {220, 64}, "CANCEL", kGrey,
+  CreateButton("PrestigeConfirmBtn", panel, {-130, -120}, {220, 64}, "PRESTIGE", kGreen, [&display] {
+    display.EnterPrestigeMode();
+    // The bar starts again from the first rank's empty XP at once, not at the next refresh.
+    display.UpdateXpBar();
+  });
+  CreateButton("PrestigeCancelBtn", panel, {130, -120}, {220, 64}, "CANCEL", kGrey,
                [&display] { display.ClosePrestigePopup(); });
   popup.SetActive(false);
   display.prestigePopup = &popup;

@@ -30,6 +30,7 @@ constexpr VerbRule kVerbs[] = {
     {"expect-scene", true, false},  {"expect-active", true, false},  {"expect-inactive", true, false},
     {"expect-pref", true, true},    {"expect-no-pref", true, false}, {"expect-log", true, false},
     {"expect-no-log", true, false}, {"autoplay", true, false},       {"wait-log", true, true},
+    {"set-pref", true, true},
 };
 
 const VerbRule* FindVerb(const std::string& verb) {
@@ -84,6 +85,19 @@ std::string CheckArguments(const ScenarioCommand& c) {
     }
   }
   return "";
+}
+
+// The kind a value is written as: the kind already stored under the key, so a saved state is
+// changed and not doubled; for a new key an int when the text is a whole number, a float when it
+// is another number, a string otherwise.
+PrefKind KindToWrite(const std::string& key, const std::string& text) {
+  for (const PrefEntry& entry : PlayerPrefs::Store().Entries()) {
+    if (entry.key == key) return entry.kind;
+  }
+  int32_t whole = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
+  if (ec == std::errc() && end == text.data() + text.size()) return PrefKind::Int;
+  return ParseFloat(text) ? PrefKind::Float : PrefKind::String;
 }
 
 std::string PathOf(const Object& object) {
@@ -256,6 +270,26 @@ bool ScenarioRunner::WaitForLog(const ScenarioCommand& command, float seconds, c
   return true;
 }
 
+bool ScenarioRunner::SetPref(const ScenarioCommand& c) {
+  PrefKind kind = KindToWrite(c.first, c.rest);
+  if (kind == PrefKind::Int) {
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(c.rest.data(), c.rest.data() + c.rest.size(), value);
+    if (ec != std::errc() || end != c.rest.data() + c.rest.size())
+      return Fail(c, c.first + " holds a whole number, not \"" + c.rest + "\"");
+    PlayerPrefs::SetInt(c.first, value);
+  } else if (kind == PrefKind::Float) {
+    auto value = ParseFloat(c.rest);
+    if (!value) return Fail(c, c.first + " holds a number, not \"" + c.rest + "\"");
+    PlayerPrefs::SetFloat(c.first, *value);
+  } else {
+    PlayerPrefs::SetString(c.first, c.rest);
+  }
+  // Committed at once: the next launch of a split scenario starts from the state written here.
+  PlayerPrefs::Save();
+  return true;
+}
+
 bool ScenarioRunner::Execute(const ScenarioCommand& c) {
   const std::string& verb = c.verb;
   if (verb == "wait") {
@@ -340,6 +374,7 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c) {
     }
     return true;
   }
+  if (verb == "set-pref") return SetPref(c);
   if (verb == "expect-pref") {
     std::vector<std::string> texts = PrefTexts(c.first);
     for (const auto& t : texts) {

@@ -56,6 +56,7 @@ class ScenarioRunner {
   bool Execute(const ScenarioCommand& command);
   bool Fail(const ScenarioCommand& command, const std::string& message);
   Object* ResolveActive(const ScenarioCommand& command, const std::string& path);
+  bool SetPref(const ScenarioCommand& command);
   bool WaitReal(float seconds);
   bool WaitForLog(const ScenarioCommand& command, float seconds, const std::string& text);
   void RunFramePaced(double wallStart, double gameStart);

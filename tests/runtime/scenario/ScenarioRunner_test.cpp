@@ -40,6 +40,7 @@ TEST(ScenarioParseTest, BadLinesNameTheLine) {
       {"autoplay on now\n", "\"autoplay\" takes on or off"},
       {"autoplay\n", "\"autoplay\" is missing its arguments"},
       {"# fine\n\nexpect-pref\n", "line 3: \"expect-pref\" is missing its arguments"},
+      {"set-pref Rank\n", "line 1: \"set-pref\" is missing its arguments"},
       {"wait-log soon menu ad\n", "\"wait-log\" takes a number of seconds, then the text to wait for"},
       {"wait-log 5\n", "\"wait-log\" is missing its arguments"},
   };
@@ -116,6 +117,30 @@ TEST_F(ScenarioRunTest, DrivesWidgetsAndChecksTheStore) {
           "expect-active GiftPage/Panel/ClaimBtn\n"
           "expect-inactive OtherPage/ClaimBtn\n");
   EXPECT_EQ(status, ScenarioRunner::kPassed) << report.str();
+}
+
+TEST_F(ScenarioRunTest, SetPrefWritesTheKindAlreadyStoredOrTheOneTheTextReadsAs) {
+  PlayerPrefs::SetFloat("volume", 1.0f);
+  PlayerPrefs::SetString("RankTitle", "Recruit");
+  int status =
+      Run("set-pref Rank 20\n"
+          "set-pref volume 1\n"
+          "set-pref speed 0.5\n"
+          "set-pref RankTitle Field Marshal\n"
+          "set-pref fresh a b\n"
+          "expect-pref Rank 20\n"
+          "expect-pref volume 1\n"
+          "expect-pref RankTitle Field Marshal\n"
+          "expect-pref fresh a b\n");
+  EXPECT_EQ(status, ScenarioRunner::kPassed) << report.str();
+  EXPECT_EQ(PlayerPrefs::GetInt("Rank"), 20);
+  EXPECT_FALSE(PlayerPrefs::Store().GetInt("volume").has_value()) << "a float key must not gain an int beside it";
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 1.0f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("speed"), 0.5f);
+
+  EXPECT_EQ(Run("set-pref Rank top\n"), ScenarioRunner::kFailed);
+  EXPECT_NE(report.str().find("Rank holds a whole number, not \"top\""), std::string::npos) << report.str();
+  EXPECT_EQ(PlayerPrefs::GetInt("Rank"), 20) << "a refused value leaves the stored one alone";
 }
 
 TEST_F(ScenarioRunTest, FailuresSayWhatWasExpectedAndFound) {
