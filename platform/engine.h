@@ -548,10 +548,10 @@ class Engine {
 
   // Binds the preferences store; its changes are committed at the end of every frame and at exit.
   void SetPrefs(std::unique_ptr<PrefsStore> prefs);
-  PrefsStore* prefs() const { return prefs_.get(); }
+  PrefsStore* prefs() const;
 
-  void RequestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit();
+  bool quitRequested() const;
 
   // Scene registry and loading (SceneManager forwards here).
   void RegisterScene(const std::string& name, int buildIndex, SceneBuilder build);
@@ -559,7 +559,7 @@ class Engine {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const SceneInfo& which);
   // Loads at once, outside the frame (start-up, tests).
   void LoadSceneNow(const std::string& name);
-  SceneInfo activeScene() const { return activeScene_; }
+  SceneInfo activeScene() const;
   void AddSceneLoadedHandler(Component& owner, std::function<void(const SceneInfo&)> handler);
 
   // Internal: used by Object, Component, Time and the free functions above.
@@ -570,9 +570,9 @@ class Engine {
     bool inFixedStep = false;
     int64_t frameCount = 0;
   };
-  const Clock& clock() const { return clock_; }
-  void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
-  bool inConstruction() const { return constructionDepth_ > 0; }
+  const Clock& clock() const;
+  void SetTimeScale(float scale);
+  bool inConstruction() const;
   void RegisterComponent(Component& component);
   // Keeps the list of enabled components on active objects that the per-step passes walk.
   void NoteRunning(Component& component, bool running);
@@ -587,7 +587,7 @@ class Engine {
   void StopRoutine(const Component& owner, RoutineHandle handle);
   void StopRoutines(const Component& owner);
   // Components whose creation step ran, in creation order (for iteration by platform systems).
-  const std::vector<Component*>& liveComponents() const { return components_; }
+  const std::vector<Component*>& liveComponents() const;
   // Restores every process-wide setting to its start-up value (tests start from a fresh state).
   static void ResetProcessState();
 
@@ -615,35 +615,6 @@ class Engine {
   const SceneEntry* FindScene(const SceneInfo& which) const;
   void AdvanceAsyncLoads();
 
-  Clock clock_;
-  uint64_t nextId_ = 1;
-  std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> components_;
-  std::vector<Component*> running_;  // enabled, on an active object, by id (creation order)
-  std::vector<Component*> passWalk_;
-  std::vector<Component*> startPending_;
-  std::vector<Component*> startWalk_;
-  std::vector<Object*> constructionObjects_;
-  int constructionDepth_ = 0;
-  std::vector<Object*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
-  std::vector<std::unique_ptr<ScheduledCall>> scheduled_;
-  std::vector<std::unique_ptr<RoutineState>> routines_;
-  std::vector<std::unique_ptr<SceneEntry>> scenes_;
-  std::unique_ptr<PendingLoad> pendingLoad_;
-  SceneInfo activeScene_;
-  struct SceneHandler {
-    Component* owner;
-    std::function<void(const SceneInfo&)> handler;
-  };
-  std::vector<SceneHandler> sceneHandlers_;
-  struct DelayedDestroy {
-    Ref<Object> object;
-    double due;
-  };
-  std::vector<DelayedDestroy> delayedDestroys_;
-  uint64_t nextSequence_ = 1;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   // Numbers the service types as they are first used; the same number in every engine.
   static size_t NextServiceSlot();
   template <class T>
@@ -651,8 +622,12 @@ class Engine {
     static const size_t slot = NextServiceSlot();
     return slot;
   }
-  std::vector<void*> serviceSlots_;                         // by ServiceSlot<T>()
-  std::unordered_map<std::type_index, size_t> slotOfType_;  // for removal by type
+  // The rest of the engine's state lives in runtime/; only the slots stay here, for the inline
+  // Service<T>() that rays and steps call.
+  struct State;
+  std::unique_ptr<State> state_;
+  std::vector<void*> serviceSlots_;  // by ServiceSlot<T>()
+  void InstallService(std::type_index type, std::shared_ptr<void> service, EngineSystem* system, size_t slot);
   void ClearServiceSlot(std::type_index type);
 
   // Type look-ups read a list per type, made on the first look-up and kept as components come and
@@ -675,18 +650,8 @@ class Engine {
   const std::vector<TypeMember>& MembersOf(size_t slot, TypeCast cast) const;
   static bool Findable(const Component& component, bool includeInactive);
   void JoinTypeLists(Component& component);
-  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by ServiceSlot<TypeListTag<T>>()
-  // The objects of each tag, in creation order, so that a tag look-up reads only its own.
-  std::unordered_map<std::string, std::vector<Object*>> tagged_;
   void Tagged(Object& object, bool listed);
-  std::vector<std::type_index> serviceOrder_;
-  std::vector<std::pair<std::type_index, EngineSystem*>> systems_;
-  std::vector<std::shared_ptr<void>> retiredServices_;  // removed this frame, freed at its end
-  std::vector<std::pair<std::type_index, EngineSystem*>> systemWalk_;
   void EachSystem(const std::function<void(EngineSystem&)>& hook);
-  std::unique_ptr<PrefsStore> prefs_;
-  bool quitRequested_ = false;
-  bool destroyingAll_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -786,16 +751,9 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 template <class T>
 T& Engine::SetService(std::unique_ptr<T> service) {
   T& ref = *service;
-  RemoveService(typeid(T));
-  if constexpr (std::is_base_of_v<EngineSystem, T>) {
-    systems_.emplace_back(typeid(T), static_cast<EngineSystem*>(service.get()));
-  }
-  services_[typeid(T)] = std::shared_ptr<T>(std::move(service));
-  serviceOrder_.push_back(typeid(T));
-  const size_t slot = ServiceSlot<T>();
-  if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
-  serviceSlots_[slot] = &ref;
-  slotOfType_[typeid(T)] = slot;
+  EngineSystem* system = nullptr;
+  if constexpr (std::is_base_of_v<EngineSystem, T>) system = static_cast<EngineSystem*>(service.get());
+  InstallService(typeid(T), std::shared_ptr<T>(std::move(service)), system, ServiceSlot<T>());
   return ref;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "runtime/core/EngineState.h"
 #include "runtime/resources/ContentDirectory.h"
 
 namespace tf {
@@ -22,35 +23,6 @@ constexpr double kTimeSlack = 1e-6;
 // A frame that took longer than this (a debugger stop, a slow load) is clamped, as engines do.
 constexpr double kMaxFrameDelta = 1.0 / 3.0;
 }  // namespace
-
-struct Engine::ScheduledCall {
-  Component* owner;
-  bool hasKey;
-  MethodKey key;
-  std::function<void()> call;
-  double due;
-  double rate;  // < 0: once
-  uint64_t sequence;
-  bool cancelled = false;
-};
-
-struct Engine::RoutineState {
-  Component* owner;
-  uint64_t id;
-  std::coroutine_handle<Routine::promise_type> handle;
-  bool finished = false;
-};
-
-struct Engine::SceneEntry {
-  std::string name;
-  int buildIndex;
-  SceneBuilder build;
-};
-
-struct Engine::PendingLoad {
-  const SceneEntry* entry;
-  std::shared_ptr<AsyncOperation> operation;  // null for a plain load
-};
 
 namespace {
 // Min-heap order on (due, sequence): earlier first, and calls due together run in scheduling order.
@@ -66,29 +38,29 @@ void LogUnknownScene(const SceneInfo& which) {
 }
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : state_(std::make_unique<State>()) {
   if (g_current != nullptr) Log::Warning("a second engine was created; the newest one is current");
   g_current = this;
 }
 
 Engine::~Engine() {
-  destroyingAll_ = true;
+  state_->destroyingAll = true;
   std::vector<Object*> roots;
-  for (auto& object : objects_) {
+  for (auto& object : state_->objects) {
     if (object->transform().parent() == nullptr) roots.push_back(object.get());
   }
   DestroyBatch(roots, {});
-  routines_.clear();
-  scheduled_.clear();
-  systems_.clear();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+  state_->routines.clear();
+  state_->scheduled.clear();
+  state_->systems.clear();
+  for (auto it = state_->serviceOrder.rbegin(); it != state_->serviceOrder.rend(); ++it) {
     ClearServiceSlot(*it);
-    services_.erase(*it);
+    state_->services.erase(*it);
   }
   serviceSlots_.clear();
-  services_.clear();
-  if (prefs_) {
-    prefs_->Commit();
+  state_->services.clear();
+  if (state_->prefs) {
+    state_->prefs->Commit();
     PlayerPrefs::Bind(nullptr);
   }
   if (g_current == this) g_current = nullptr;
@@ -110,24 +82,24 @@ void Engine::ResetProcessState() {
 // ----- objects --------------------------------------------------------------------------------
 
 Object& Engine::CreateObject(const std::string& name, Transform* parent) {
-  auto object = std::make_unique<Object>(*this, name, nextId_++);
+  auto object = std::make_unique<Object>(*this, name, state_->nextId++);
   Object& ref = *object;
   if (parent != nullptr) {
     ref.transform_.parent_ = parent;
     parent->children_.push_back(&ref.transform_);
   }
   ref.activeInHierarchy_ = parent == nullptr || parent->gameObject().activeInHierarchy_;
-  if (constructionDepth_ > 0) {
+  if (state_->constructionDepth > 0) {
     ref.awakePending_ = true;
-    constructionObjects_.push_back(&ref);
+    state_->constructionObjects.push_back(&ref);
   }
-  objects_.push_back(std::move(object));
+  state_->objects.push_back(std::move(object));
   Tagged(ref, true);
   return ref;
 }
 
 void Engine::Tagged(Object& object, bool listed) {
-  std::vector<Object*>& list = tagged_[object.tag_];
+  std::vector<Object*>& list = state_->tagged[object.tag_];
   auto at =
       std::lower_bound(list.begin(), list.end(), object.id_, [](const Object* o, uint64_t id) { return o->id_ < id; });
   bool there = at != list.end() && *at == &object;
@@ -142,20 +114,20 @@ void Engine::Retag(Object& object, std::string tag) {
 }
 
 void Engine::RegisterComponent(Component& component) {
-  component.id_ = nextId_++;
-  components_.push_back(&component);
+  component.id_ = state_->nextId++;
+  state_->components.push_back(&component);
   JoinTypeLists(component);
   Object& object = component.gameObject();
   if (object.activeInHierarchy_ && !object.awakePending_) AwakeObject(object);
 }
 
-void Engine::BeginConstruction() { ++constructionDepth_; }
+void Engine::BeginConstruction() { ++state_->constructionDepth; }
 
 void Engine::EndConstruction() {
-  if (constructionDepth_ == 0 || --constructionDepth_ > 0) return;
+  if (state_->constructionDepth == 0 || --state_->constructionDepth > 0) return;
   // Creation steps may build further objects; those join the list and are handled in this loop.
   std::vector<Object*> built;
-  built.swap(constructionObjects_);
+  built.swap(state_->constructionObjects);
   for (Object* object : built) object->awakePending_ = false;
   for (Object* object : built) {
     if (!object->destroyRequested_ && object->activeInHierarchy_) AwakeObject(*object);
@@ -175,8 +147,9 @@ void Engine::AwakeObject(Object& object) {
       NoteRunning(*c, true);
       c->OnEnable();
     }
-    if (!c->started_ && std::find(startPending_.begin(), startPending_.end(), c) == startPending_.end()) {
-      startPending_.push_back(c);
+    if (!c->started_ &&
+        std::find(state_->startPending.begin(), state_->startPending.end(), c) == state_->startPending.end()) {
+      state_->startPending.push_back(c);
     }
   }
 }
@@ -209,11 +182,11 @@ void Engine::RefreshActive(Object& object, bool parentActive) {
 }
 
 const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast cast) const {
-  if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
-  std::unique_ptr<TypeList>& list = typeLists_[slot];
+  if (state_->typeLists.size() <= slot) state_->typeLists.resize(slot + 1);
+  std::unique_ptr<TypeList>& list = state_->typeLists[slot];
   if (!list) {
     list = std::make_unique<TypeList>(TypeList{cast, {}});
-    for (const auto& object : objects_) {
+    for (const auto& object : state_->objects) {
       for (const auto& c : object->components_) {
         if (void* as = cast(c.get())) list->members.push_back({c.get(), as});
       }
@@ -223,7 +196,7 @@ const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast c
 }
 
 void Engine::JoinTypeLists(Component& component) {
-  for (auto& list : typeLists_) {
+  for (auto& list : state_->typeLists) {
     if (!list) continue;
     void* as = list->cast(&component);
     if (as == nullptr) continue;
@@ -242,7 +215,7 @@ bool Engine::Findable(const Component& component, bool includeInactive) {
 }
 
 Object* Engine::FindObject(const std::string& name, bool includeInactive) const {
-  for (const auto& object : objects_) {
+  for (const auto& object : state_->objects) {
     if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
     if (object->name_ == name) return object.get();
   }
@@ -250,8 +223,8 @@ Object* Engine::FindObject(const std::string& name, bool includeInactive) const 
 }
 
 Object* Engine::FindWithTag(const std::string& tag) const {
-  auto list = tagged_.find(tag);
-  if (list == tagged_.end()) return nullptr;
+  auto list = state_->tagged.find(tag);
+  if (list == state_->tagged.end()) return nullptr;
   for (Object* object : list->second) {
     if (!object->destroyRequested_ && object->activeInHierarchy_) return object;
   }
@@ -260,8 +233,8 @@ Object* Engine::FindWithTag(const std::string& tag) const {
 
 std::vector<Object*> Engine::FindObjectsWithTag(const std::string& tag) const {
   std::vector<Object*> found;
-  auto list = tagged_.find(tag);
-  if (list == tagged_.end()) return found;
+  auto list = state_->tagged.find(tag);
+  if (list == state_->tagged.end()) return found;
   for (Object* object : list->second) {
     if (!object->destroyRequested_ && object->activeInHierarchy_) found.push_back(object);
   }
@@ -270,7 +243,7 @@ std::vector<Object*> Engine::FindObjectsWithTag(const std::string& tag) const {
 
 std::vector<Object*> Engine::AllObjects() const {
   std::vector<Object*> all;
-  for (const auto& object : objects_) {
+  for (const auto& object : state_->objects) {
     if (!object->destroyRequested_) all.push_back(object.get());
   }
   return all;
@@ -280,18 +253,18 @@ std::vector<Object*> Engine::AllObjects() const {
 
 void Engine::RequestDestroy(Object& object, float delay) {
   if (delay > 0) {
-    delayedDestroys_.push_back({Ref<Object>(&object), clock_.time + delay});
+    state_->delayedDestroys.push_back({Ref<Object>(&object), state_->clock.time + delay});
     return;
   }
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
-  destroyQueue_.push_back(&object);
+  state_->destroyQueue.push_back(&object);
 }
 
 void Engine::RequestDestroy(Component& component) {
-  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &component) ==
-      componentDestroyQueue_.end()) {
-    componentDestroyQueue_.push_back(&component);
+  if (std::find(state_->componentDestroyQueue.begin(), state_->componentDestroyQueue.end(), &component) ==
+      state_->componentDestroyQueue.end()) {
+    state_->componentDestroyQueue.push_back(&component);
   }
 }
 
@@ -348,59 +321,65 @@ void Engine::DestroyBatch(std::vector<Object*> roots, std::vector<Component*> lo
     }
   }
   auto isDoomed = [&doomedSet](Object* o) { return doomedSet.count(o) > 0; };
-  constructionObjects_.erase(std::remove_if(constructionObjects_.begin(), constructionObjects_.end(), isDoomed),
-                             constructionObjects_.end());
+  state_->constructionObjects.erase(
+      std::remove_if(state_->constructionObjects.begin(), state_->constructionObjects.end(), isDoomed),
+      state_->constructionObjects.end());
   for (Object* object : doomed) Tagged(*object, false);
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& o) { return isDoomed(o.get()); }),
-                 objects_.end());
+  state_->objects.erase(
+      std::remove_if(state_->objects.begin(), state_->objects.end(), [&](const auto& o) { return isDoomed(o.get()); }),
+      state_->objects.end());
 }
 
 void Engine::ForgetComponents(const std::vector<Component*>& gone) {
   if (gone.empty()) return;
   std::unordered_set<Component*> set(gone.begin(), gone.end());
   auto isGone = [&set](Component* c) { return set.count(c) > 0; };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), isGone), components_.end());
-  running_.erase(std::remove_if(running_.begin(), running_.end(), isGone), running_.end());
-  for (auto& list : typeLists_) {
+  state_->components.erase(std::remove_if(state_->components.begin(), state_->components.end(), isGone),
+                           state_->components.end());
+  state_->running.erase(std::remove_if(state_->running.begin(), state_->running.end(), isGone), state_->running.end());
+  for (auto& list : state_->typeLists) {
     if (list) std::erase_if(list->members, [&](const TypeMember& m) { return isGone(m.component); });
   }
-  startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), isGone), startPending_.end());
-  componentDestroyQueue_.erase(std::remove_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), isGone),
-                               componentDestroyQueue_.end());
-  scheduled_.erase(
-      std::remove_if(scheduled_.begin(), scheduled_.end(), [&](const auto& s) { return isGone(s->owner); }),
-      scheduled_.end());
-  std::make_heap(scheduled_.begin(), scheduled_.end(), CallLater{});
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [&](const auto& r) {
-                                   if (!isGone(r->owner)) return false;
-                                   r->handle.destroy();
-                                   return true;
-                                 }),
-                  routines_.end());
-  sceneHandlers_.erase(std::remove_if(sceneHandlers_.begin(), sceneHandlers_.end(),
-                                      [&](const SceneHandler& h) { return isGone(h.owner); }),
-                       sceneHandlers_.end());
+  state_->startPending.erase(std::remove_if(state_->startPending.begin(), state_->startPending.end(), isGone),
+                             state_->startPending.end());
+  state_->componentDestroyQueue.erase(
+      std::remove_if(state_->componentDestroyQueue.begin(), state_->componentDestroyQueue.end(), isGone),
+      state_->componentDestroyQueue.end());
+  state_->scheduled.erase(std::remove_if(state_->scheduled.begin(), state_->scheduled.end(),
+                                         [&](const auto& s) { return isGone(s->owner); }),
+                          state_->scheduled.end());
+  std::make_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
+  state_->routines.erase(std::remove_if(state_->routines.begin(), state_->routines.end(),
+                                        [&](const auto& r) {
+                                          if (!isGone(r->owner)) return false;
+                                          r->handle.destroy();
+                                          return true;
+                                        }),
+                         state_->routines.end());
+  state_->sceneHandlers.erase(std::remove_if(state_->sceneHandlers.begin(), state_->sceneHandlers.end(),
+                                             [&](const State::SceneHandler& h) { return isGone(h.owner); }),
+                              state_->sceneHandlers.end());
 }
 
 void Engine::ProcessDestroys() {
-  for (size_t i = 0; i < delayedDestroys_.size();) {
-    Object* object = delayedDestroys_[i].object.get();
+  for (size_t i = 0; i < state_->delayedDestroys.size();) {
+    Object* object = state_->delayedDestroys[i].object.get();
     if (object == nullptr) {
-      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
-    } else if (delayedDestroys_[i].due <= clock_.time + kTimeSlack) {
-      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+      state_->delayedDestroys.erase(state_->delayedDestroys.begin() + static_cast<long>(i));
+    } else if (state_->delayedDestroys[i].due <= state_->clock.time + kTimeSlack) {
+      state_->delayedDestroys.erase(state_->delayedDestroys.begin() + static_cast<long>(i));
       RequestDestroy(*object, 0);
     } else {
       ++i;
     }
   }
   // Removal steps may ask for more removals; those are done in the same frame.
-  for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+  for (int round = 0; round < 16 && (!state_->destroyQueue.empty() || !state_->componentDestroyQueue.empty());
+       ++round) {
     std::vector<Object*> objects;
-    objects.swap(destroyQueue_);
+    objects.swap(state_->destroyQueue);
     std::vector<Component*> loose;
-    loose.swap(componentDestroyQueue_);
+    loose.swap(state_->componentDestroyQueue);
     // A child whose ancestor is also going is removed with that ancestor.
     std::unordered_set<Object*> set(objects.begin(), objects.end());
     std::vector<Object*> roots;
@@ -422,38 +401,38 @@ void Engine::ProcessDestroys() {
 // ----- scheduled calls ------------------------------------------------------------------------
 
 void Engine::Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate) {
-  auto entry =
-      std::make_unique<ScheduledCall>(ScheduledCall{&owner, key != nullptr, key ? *key : MethodKey{}, std::move(call),
-                                                    clock_.time + std::max(0.0f, delay), rate, nextSequence_++});
-  scheduled_.push_back(std::move(entry));
-  std::push_heap(scheduled_.begin(), scheduled_.end(), CallLater{});
+  auto entry = std::make_unique<ScheduledCall>(
+      ScheduledCall{&owner, key != nullptr, key ? *key : MethodKey{}, std::move(call),
+                    state_->clock.time + std::max(0.0f, delay), rate, state_->nextSequence++});
+  state_->scheduled.push_back(std::move(entry));
+  std::push_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
 }
 
 void Engine::CancelScheduled(const Component& owner, const MethodKey* key) {
-  for (auto& s : scheduled_) {
+  for (auto& s : state_->scheduled) {
     if (s->owner == &owner && (key == nullptr || (s->hasKey && s->key == *key))) s->cancelled = true;
   }
 }
 
 bool Engine::IsScheduled(const Component& owner, const MethodKey* key) const {
-  for (const auto& s : scheduled_) {
+  for (const auto& s : state_->scheduled) {
     if (!s->cancelled && s->owner == &owner && (key == nullptr || (s->hasKey && s->key == *key))) return true;
   }
   return false;
 }
 
 void Engine::RunScheduledCalls() {
-  while (!scheduled_.empty() && scheduled_.front()->due <= clock_.time + kTimeSlack) {
-    std::pop_heap(scheduled_.begin(), scheduled_.end(), CallLater{});
-    std::unique_ptr<ScheduledCall> call = std::move(scheduled_.back());
-    scheduled_.pop_back();
+  while (!state_->scheduled.empty() && state_->scheduled.front()->due <= state_->clock.time + kTimeSlack) {
+    std::pop_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
+    std::unique_ptr<ScheduledCall> call = std::move(state_->scheduled.back());
+    state_->scheduled.pop_back();
     if (call->cancelled || call->owner->destroyed_ || call->owner->gameObject().destroyRequested_) continue;
     // The call runs while it is off the list, so a repeating call that cancels itself stays cancelled.
     ScheduledCall* running = call.get();
     if (call->rate >= 0) {
       running->due += std::max(call->rate, 1e-4);
-      scheduled_.push_back(std::move(call));
-      std::push_heap(scheduled_.begin(), scheduled_.end(), CallLater{});
+      state_->scheduled.push_back(std::move(call));
+      std::push_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
     }
     auto fn = running->call;  // copied: the call may reschedule or cancel and reorder the heap
     fn();
@@ -464,9 +443,9 @@ void Engine::RunScheduledCalls() {
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   if (!routine.valid()) return {};
-  auto state = std::make_unique<RoutineState>(RoutineState{&owner, nextId_++, routine.Release()});
+  auto state = std::make_unique<RoutineState>(RoutineState{&owner, state_->nextId++, routine.Release()});
   RoutineState& ref = *state;
-  routines_.push_back(std::move(state));
+  state_->routines.push_back(std::move(state));
   if (!owner.gameObject().activeInHierarchy_) {
     Log::Warning("a routine cannot start on \"" + owner.name() + "\" because the object is inactive");
     ref.finished = true;
@@ -489,21 +468,21 @@ void Engine::ResumeRoutine(RoutineState& state) {
 }
 
 void Engine::StopRoutine(const Component& owner, RoutineHandle handle) {
-  for (auto& r : routines_) {
+  for (auto& r : state_->routines) {
     if (r->owner == &owner && r->id == handle.id) r->finished = true;
   }
 }
 
 void Engine::StopRoutines(const Component& owner) {
-  for (auto& r : routines_) {
+  for (auto& r : state_->routines) {
     if (r->owner == &owner) r->finished = true;
   }
 }
 
 void Engine::RunRoutines() {
-  size_t count = routines_.size();  // routines started now first run on the next frame's pass
-  for (size_t i = 0; i < count && i < routines_.size(); ++i) {
-    RoutineState& state = *routines_[i];
+  size_t count = state_->routines.size();  // routines started now first run on the next frame's pass
+  for (size_t i = 0; i < count && i < state_->routines.size(); ++i) {
+    RoutineState& state = *state_->routines[i];
     if (state.finished || state.owner->destroyed_) continue;
     const Routine::Wait& wait = state.handle.promise().wait;
     bool ready = false;
@@ -512,28 +491,28 @@ void Engine::RunRoutines() {
         ready = true;
         break;
       case Routine::Wait::Kind::GameTime:
-        ready = clock_.time + kTimeSlack >= wait.until;
+        ready = state_->clock.time + kTimeSlack >= wait.until;
         break;
       case Routine::Wait::Kind::RealTime:
-        ready = clock_.unscaledTime + kTimeSlack >= wait.until;
+        ready = state_->clock.unscaledTime + kTimeSlack >= wait.until;
         break;
       case Routine::Wait::Kind::Frame:
-        ready = clock_.frameCount >= wait.frame;
+        ready = state_->clock.frameCount >= wait.frame;
         break;
       case Routine::Wait::Kind::Condition:
       case Routine::Wait::Kind::Child:
         ready = wait.condition();
         break;
     }
-    if (ready) ResumeRoutine(*routines_[i]);
+    if (ready) ResumeRoutine(*state_->routines[i]);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const auto& r) {
-                                   if (!r->finished) return false;
-                                   r->handle.destroy();
-                                   return true;
-                                 }),
-                  routines_.end());
+  state_->routines.erase(std::remove_if(state_->routines.begin(), state_->routines.end(),
+                                        [](const auto& r) {
+                                          if (!r->finished) return false;
+                                          r->handle.destroy();
+                                          return true;
+                                        }),
+                         state_->routines.end());
 }
 
 // ----- frame ----------------------------------------------------------------------------------
@@ -543,19 +522,19 @@ void Engine::Step(int frames, float frameSeconds) {
 }
 
 void Engine::Advance(float seconds, float frameSeconds) {
-  double until = clock_.time + seconds - kTimeSlack;
+  double until = state_->clock.time + seconds - kTimeSlack;
   // While paused game time never moves; step the equivalent number of frames instead of hanging.
   int64_t guard = static_cast<int64_t>(seconds / frameSeconds) + 2;
-  while (clock_.time < until && (clock_.timeScale > 0 || guard-- > 0)) RunFrame(frameSeconds);
+  while (state_->clock.time < until && (state_->clock.timeScale > 0 || guard-- > 0)) RunFrame(frameSeconds);
 }
 
 void Engine::RunFrame(float realSeconds) {
   double real = std::clamp(static_cast<double>(realSeconds), 0.0, kMaxFrameDelta);
-  clock_.frameCount++;
-  clock_.unscaledDeltaTime = real;
-  clock_.unscaledTime += real;
-  clock_.deltaTime = real * clock_.timeScale;
-  clock_.time += clock_.deltaTime;
+  state_->clock.frameCount++;
+  state_->clock.unscaledDeltaTime = real;
+  state_->clock.unscaledTime += real;
+  state_->clock.deltaTime = real * state_->clock.timeScale;
+  state_->clock.time += state_->clock.deltaTime;
 
   InputFeed::BeginFrame();
   EachSystem([&](EngineSystem& system) { system.OnInput(); });
@@ -574,14 +553,14 @@ void Engine::RunFrame(float realSeconds) {
 void Engine::RunStartSteps() {
   // Start steps may create components that need starting too; they wait for the next pass. The two
   // lists trade places, keeping what they hold in store.
-  if (startPending_.empty()) return;
-  std::vector<Component*>& pending = startWalk_;
-  pending.swap(startPending_);
-  startPending_.clear();
+  if (state_->startPending.empty()) return;
+  std::vector<Component*>& pending = state_->startWalk;
+  pending.swap(state_->startPending);
+  state_->startPending.clear();
   for (Component* c : pending) {
     if (c->started_ || c->destroyed_) continue;
     if (!c->isActiveAndEnabled()) {
-      startPending_.push_back(c);
+      state_->startPending.push_back(c);
       continue;
     }
     c->started_ = true;
@@ -590,15 +569,15 @@ void Engine::RunStartSteps() {
 }
 
 void Engine::RunFixedSteps() {
-  clock_.fixedAccumulator += clock_.deltaTime;
+  state_->clock.fixedAccumulator += state_->clock.deltaTime;
   const double step = Time::fixedDeltaTime();
-  while (clock_.fixedAccumulator + kTimeSlack >= step) {
-    clock_.fixedAccumulator -= step;
-    clock_.fixedTime += step;
-    clock_.inFixedStep = true;
+  while (state_->clock.fixedAccumulator + kTimeSlack >= step) {
+    state_->clock.fixedAccumulator -= step;
+    state_->clock.fixedTime += step;
+    state_->clock.inFixedStep = true;
     RunUpdates(&Component::FixedUpdate, Component::kIdleFixedUpdate);
     EachSystem([&](EngineSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
-    clock_.inFixedStep = false;
+    state_->clock.inFixedStep = false;
   }
 }
 
@@ -606,36 +585,36 @@ void Engine::RunUpdates(void (Component::*step)(), Component::IdleHook idleHook)
   // Only enabled components of active objects take part, in creation order, leaving out those whose
   // step turned out to be the empty default. The pass walks a copy (kept on one reusable stack):
   // components added during it have not started and are skipped; removals wait for frame end.
-  const size_t base = passWalk_.size();
-  passWalk_.insert(passWalk_.end(), running_.begin(), running_.end());
-  const size_t end = passWalk_.size();
+  const size_t base = state_->passWalk.size();
+  state_->passWalk.insert(state_->passWalk.end(), state_->running.begin(), state_->running.end());
+  const size_t end = state_->passWalk.size();
   for (size_t i = base; i < end; ++i) {
-    Component* c = passWalk_[i];
+    Component* c = state_->passWalk[i];
     if (c->isIdle(idleHook)) continue;
     if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*step)();
   }
-  passWalk_.resize(base);
+  state_->passWalk.resize(base);
 }
 
 void Engine::NoteRunning(Component& component, bool running) {
-  auto at = std::lower_bound(running_.begin(), running_.end(), component.id_,
+  auto at = std::lower_bound(state_->running.begin(), state_->running.end(), component.id_,
                              [](const Component* c, uint64_t id) { return c->id_ < id; });
-  bool listed = at != running_.end() && *at == &component;
-  if (running && !listed) running_.insert(at, &component);
-  if (!running && listed) running_.erase(at);
+  bool listed = at != state_->running.end() && *at == &component;
+  if (running && !listed) state_->running.insert(at, &component);
+  if (!running && listed) state_->running.erase(at);
 }
 
 void Engine::FinishFrame() {
   ProcessDestroys();
   AdvanceAsyncLoads();
-  if (pendingLoad_ && !pendingLoad_->operation) {
-    const SceneEntry* entry = pendingLoad_->entry;
-    pendingLoad_.reset();
+  if (state_->pendingLoad && !state_->pendingLoad->operation) {
+    const SceneEntry* entry = state_->pendingLoad->entry;
+    state_->pendingLoad.reset();
     PerformSceneLoad(*entry);
   }
   EachSystem([&](EngineSystem& system) { system.OnFrameEnd(); });
-  if (prefs_) prefs_->Commit();
-  retiredServices_.clear();
+  if (state_->prefs) state_->prefs->Commit();
+  state_->retiredServices.clear();
 }
 
 // ----- services -------------------------------------------------------------------------------
@@ -645,23 +624,26 @@ void Engine::FinishFrame() {
 // The snapshots share one stack of entries (a hook may walk the systems again), so that the walks
 // of a running frame allocate nothing.
 void Engine::EachSystem(const std::function<void(EngineSystem&)>& hook) {
-  const size_t base = systemWalk_.size();
-  systemWalk_.insert(systemWalk_.end(), systems_.begin(), systems_.end());
-  const size_t end = systemWalk_.size();
+  const size_t base = state_->systemWalk.size();
+  state_->systemWalk.insert(state_->systemWalk.end(), state_->systems.begin(), state_->systems.end());
+  const size_t end = state_->systemWalk.size();
   for (size_t i = base; i < end; ++i) {
-    auto entry = systemWalk_[i];
-    if (std::find(systems_.begin(), systems_.end(), entry) != systems_.end()) hook(*entry.second);
+    auto entry = state_->systemWalk[i];
+    if (std::find(state_->systems.begin(), state_->systems.end(), entry) != state_->systems.end()) hook(*entry.second);
   }
-  systemWalk_.erase(systemWalk_.begin() + static_cast<long>(base), systemWalk_.end());
+  state_->systemWalk.erase(state_->systemWalk.begin() + static_cast<long>(base), state_->systemWalk.end());
 }
 
 void Engine::RemoveService(std::type_index type) {
-  if (auto found = services_.find(type); found != services_.end()) retiredServices_.push_back(found->second);
-  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const auto& s) { return s.first == type; }),
-                 systems_.end());
-  serviceOrder_.erase(std::remove(serviceOrder_.begin(), serviceOrder_.end(), type), serviceOrder_.end());
+  if (auto found = state_->services.find(type); found != state_->services.end())
+    state_->retiredServices.push_back(found->second);
+  state_->systems.erase(
+      std::remove_if(state_->systems.begin(), state_->systems.end(), [&](const auto& s) { return s.first == type; }),
+      state_->systems.end());
+  state_->serviceOrder.erase(std::remove(state_->serviceOrder.begin(), state_->serviceOrder.end(), type),
+                             state_->serviceOrder.end());
   ClearServiceSlot(type);
-  services_.erase(type);
+  state_->services.erase(type);
 }
 
 size_t Engine::NextServiceSlot() {
@@ -670,31 +652,31 @@ size_t Engine::NextServiceSlot() {
 }
 
 void Engine::ClearServiceSlot(std::type_index type) {
-  auto found = slotOfType_.find(type);
-  if (found != slotOfType_.end() && found->second < serviceSlots_.size()) serviceSlots_[found->second] = nullptr;
+  auto found = state_->slotOfType.find(type);
+  if (found != state_->slotOfType.end() && found->second < serviceSlots_.size()) serviceSlots_[found->second] = nullptr;
 }
 
 void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
-  if (prefs_) prefs_->Commit();
-  prefs_ = std::move(prefs);
-  PlayerPrefs::Bind(prefs_.get());
+  if (state_->prefs) state_->prefs->Commit();
+  state_->prefs = std::move(prefs);
+  PlayerPrefs::Bind(state_->prefs.get());
 }
 
 // ----- scenes ---------------------------------------------------------------------------------
 
 void Engine::RegisterScene(const std::string& name, int buildIndex, SceneBuilder build) {
-  for (auto& entry : scenes_) {
+  for (auto& entry : state_->scenes) {
     if (entry->name == name) {
       entry->buildIndex = buildIndex;
       entry->build = std::move(build);
       return;
     }
   }
-  scenes_.push_back(std::make_unique<SceneEntry>(SceneEntry{name, buildIndex, std::move(build)}));
+  state_->scenes.push_back(std::make_unique<SceneEntry>(SceneEntry{name, buildIndex, std::move(build)}));
 }
 
 const Engine::SceneEntry* Engine::FindScene(const SceneInfo& which) const {
-  for (const auto& entry : scenes_) {
+  for (const auto& entry : state_->scenes) {
     if (which.name.empty() ? entry->buildIndex == which.buildIndex : entry->name == which.name) return entry.get();
   }
   return nullptr;
@@ -706,7 +688,7 @@ void Engine::LoadScene(const SceneInfo& which) {
     LogUnknownScene(which);
     return;
   }
-  pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{entry, nullptr});
+  state_->pendingLoad = std::make_unique<PendingLoad>(PendingLoad{entry, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const SceneInfo& which) {
@@ -716,21 +698,21 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const SceneInfo& which) {
     LogUnknownScene(which);
     return operation;
   }
-  pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{entry, operation});
+  state_->pendingLoad = std::make_unique<PendingLoad>(PendingLoad{entry, operation});
   return operation;
 }
 
 void Engine::AdvanceAsyncLoads() {
-  if (!pendingLoad_ || !pendingLoad_->operation) return;
+  if (!state_->pendingLoad || !state_->pendingLoad->operation) return;
   // Progress climbs to 0.9 over a few frames, then the scene is put in place and the operation is done.
-  AsyncOperation& operation = *pendingLoad_->operation;
+  AsyncOperation& operation = *state_->pendingLoad->operation;
   if (operation.progress < 0.9f) {
     operation.progress = std::min(0.9f, operation.progress + 0.3f);
     return;
   }
-  auto done = pendingLoad_->operation;
-  const SceneEntry* entry = pendingLoad_->entry;
-  pendingLoad_.reset();
+  auto done = state_->pendingLoad->operation;
+  const SceneEntry* entry = state_->pendingLoad->entry;
+  state_->pendingLoad.reset();
   PerformSceneLoad(*entry);
   done->progress = 1.0f;
   done->isDone = true;
@@ -747,25 +729,25 @@ void Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::PerformSceneLoad(const SceneEntry& entry) {
   std::vector<Object*> leaving;
-  for (auto& object : objects_) {
+  for (auto& object : state_->objects) {
     if (object->transform().parent() == nullptr && !object->keepAlive_) leaving.push_back(object.get());
   }
   DestroyBatch(leaving, {});
-  delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                        [](const DelayedDestroy& d) { return !d.object; }),
-                         delayedDestroys_.end());
-  activeScene_ = {entry.name, entry.buildIndex};
+  state_->delayedDestroys.erase(std::remove_if(state_->delayedDestroys.begin(), state_->delayedDestroys.end(),
+                                               [](const State::DelayedDestroy& d) { return !d.object; }),
+                                state_->delayedDestroys.end());
+  state_->activeScene = {entry.name, entry.buildIndex};
   BeginConstruction();
   entry.build(*this);
   EndConstruction();
-  std::vector<SceneHandler> handlers = sceneHandlers_;
-  for (const SceneHandler& h : handlers) {
-    if (!h.owner->destroyed_) h.handler(activeScene_);
+  std::vector<State::SceneHandler> handlers = state_->sceneHandlers;
+  for (const State::SceneHandler& h : handlers) {
+    if (!h.owner->destroyed_) h.handler(state_->activeScene);
   }
 }
 
 void Engine::AddSceneLoadedHandler(Component& owner, std::function<void(const SceneInfo&)> handler) {
-  sceneHandlers_.push_back({&owner, std::move(handler)});
+  state_->sceneHandlers.push_back({&owner, std::move(handler)});
 }
 
 // ----- static facades -------------------------------------------------------------------------
@@ -809,4 +791,26 @@ void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
 float Time::fixedTime() { return static_cast<float>(ClockOrZero().fixedTime); }
 int64_t Time::frameCount() { return ClockOrZero().frameCount; }
 
+}  // namespace tf
+
+namespace tf {
+PrefsStore* Engine::prefs() const { return state_->prefs.get(); }
+void Engine::RequestQuit() { state_->quitRequested = true; }
+bool Engine::quitRequested() const { return state_->quitRequested; }
+SceneInfo Engine::activeScene() const { return state_->activeScene; }
+const Engine::Clock& Engine::clock() const { return state_->clock; }
+void Engine::SetTimeScale(float scale) { state_->clock.timeScale = scale < 0 ? 0 : scale; }
+bool Engine::inConstruction() const { return state_->constructionDepth > 0; }
+const std::vector<Component*>& Engine::liveComponents() const { return state_->components; }
+
+void Engine::InstallService(std::type_index type, std::shared_ptr<void> service, EngineSystem* system, size_t slot) {
+  RemoveService(type);
+  if (system != nullptr) state_->systems.emplace_back(type, system);
+  void* raw = service.get();
+  state_->services[type] = std::move(service);
+  state_->serviceOrder.push_back(type);
+  if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+  serviceSlots_[slot] = raw;
+  state_->slotOfType[type] = slot;
+}
 }  // namespace tf

@@ -1,0 +1,89 @@
+#pragma once
+// The engine's own bookkeeping, kept out of platform/engine.h so that game code sees only the
+// facilities it is written against. Engine.cpp and the engine's tests read it.
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/prefs.h"
+
+namespace tf {
+
+struct Engine::ScheduledCall {
+  Component* owner;
+  bool hasKey;
+  MethodKey key;
+  std::function<void()> call;
+  double due;
+  double rate;  // < 0: once
+  uint64_t sequence;
+  bool cancelled = false;
+};
+
+struct Engine::RoutineState {
+  Component* owner;
+  uint64_t id;
+  std::coroutine_handle<Routine::promise_type> handle;
+  bool finished = false;
+};
+
+struct Engine::SceneEntry {
+  std::string name;
+  int buildIndex;
+  SceneBuilder build;
+};
+
+struct Engine::PendingLoad {
+  const SceneEntry* entry;
+  std::shared_ptr<AsyncOperation> operation;  // null for a plain load
+};
+
+struct Engine::State {
+  Clock clock;
+  uint64_t nextId = 1;
+  std::vector<std::unique_ptr<Object>> objects;
+  std::vector<Component*> components;
+  std::vector<Component*> running;  // enabled, on an active object, by id (creation order)
+  std::vector<Component*> passWalk;
+  std::vector<Component*> startPending;
+  std::vector<Component*> startWalk;
+  std::vector<Object*> constructionObjects;
+  int constructionDepth = 0;
+  std::vector<Object*> destroyQueue;
+  std::vector<Component*> componentDestroyQueue;
+  std::vector<std::unique_ptr<ScheduledCall>> scheduled;
+  std::vector<std::unique_ptr<RoutineState>> routines;
+  std::vector<std::unique_ptr<SceneEntry>> scenes;
+  std::unique_ptr<PendingLoad> pendingLoad;
+  SceneInfo activeScene;
+  struct SceneHandler {
+    Component* owner;
+    std::function<void(const SceneInfo&)> handler;
+  };
+  std::vector<SceneHandler> sceneHandlers;
+  struct DelayedDestroy {
+    Ref<Object> object;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys;
+  uint64_t nextSequence = 1;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services;
+  std::unordered_map<std::type_index, size_t> slotOfType;  // for removal by type
+  std::vector<std::unique_ptr<TypeList>> typeLists;        // by ServiceSlot<TypeListTag<T>>()
+  // The objects of each tag, in creation order, so that a tag look-up reads only its own.
+  std::unordered_map<std::string, std::vector<Object*>> tagged;
+  std::vector<std::type_index> serviceOrder;
+  std::vector<std::pair<std::type_index, EngineSystem*>> systems;
+  std::vector<std::shared_ptr<void>> retiredServices;  // removed this frame, freed at its end
+  std::vector<std::pair<std::type_index, EngineSystem*>> systemWalk;
+  std::unique_ptr<PrefsStore> prefs;
+  bool quitRequested = false;
+  bool destroyingAll = false;
+};
+
+}  // namespace tf
