@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <sstream>
+#include <string_view>
 
 #include "platform/engine.h"
 
@@ -30,6 +31,32 @@ const date::time_zone* FindZone(const std::string& zoneName) {
   }
 }
 
+// The stored text comes back from a store that may be damaged, and the date library's reader
+// overflows on some junk (a lone sign before digits, fields of the wrong width). Only the exact
+// shape FormatLocal writes, "YYYY-MM-DD HH:MM:SS +HHMM", is handed to it.
+bool HasTheShapeWeWrite(const std::string& text) {
+  constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd sdddd";
+  if (text.size() != kShape.size()) return false;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const char c = text[i];
+    switch (kShape[i]) {
+      case 'd':
+        if (c < '0' || c > '9') return false;
+        break;
+      case 's':
+        if (c != '+' && c != '-') return false;
+        break;
+      default:
+        if (c != kShape[i]) return false;
+    }
+  }
+  // Years 0001 to 9998 and offsets that a zone can have (at most 14 hours) keep every moment read
+  // printable in the same shape again, in whatever zone the device is.
+  auto number = [&](size_t at, size_t digits) { return std::stoi(text.substr(at, digits)); };
+  const int year = number(0, 4), offsetHours = number(21, 2), offsetMinutes = number(23, 2);
+  return year >= 1 && year <= 9998 && offsetHours <= 14 && offsetMinutes <= 59;
+}
+
 class DateCalendar final : public Calendar {
  public:
   explicit DateCalendar(const date::time_zone* zone) : zone_(zone) {}
@@ -41,6 +68,7 @@ class DateCalendar final : public Calendar {
 
   // The offset written with the wall time makes the text one moment, whatever zone reads it.
   std::optional<DateTime> ParseLocal(const std::string& text) const override {
+    if (!HasTheShapeWeWrite(text)) return std::nullopt;
     std::istringstream in(text);
     SysSeconds moment;
     in >> date::parse(kLocalPattern, moment);

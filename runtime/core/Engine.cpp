@@ -104,6 +104,7 @@ void Engine::ResetProcessState() {
   Device::Reset();
   Resources::SetRoot(DefaultContentDirectory());
   Camera::ResetScreenSize();
+  Picture::ResetLimits();
 }
 
 // ----- objects --------------------------------------------------------------------------------

@@ -40,6 +40,40 @@ TEST(DateCalendarTest, DamagedStoredTimeIsRefused) {
   }
 }
 
+// Junk from a damaged store, some of which once sent the date library's reader into undefined
+// behaviour (a NaN turned into a number, a negated minimum), and near misses of the written shape.
+TEST(DateCalendarTest, JunkStoredTimeIsRefusedAsAParseFailure) {
+  auto calendar = MakeDateCalendar("Europe/Berlin");
+  struct Case {
+    const char* why;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"fields run together", "6-0-240:0:"},
+      {"a bare sign for the year", "--12-22 20:56:18 +0000"},
+      {"a negative year", "-2026-12-22 20:56:18 +0000"},
+      {"an offset of many digits", "2026-12-22 20:56:18 -9223372036854775808"},
+      {"seconds with a fraction", "2026-12-22 20:56:18.5 +0000"},
+      {"seconds as a word", "2026-12-22 20:56:nan +0000"},
+      {"one-digit fields", "2026-1-2 3:4:5 +0000"},
+      {"a year of many digits", "99999999999-12-22 20:56:18 +0000"},
+      {"leading space", " 2026-12-22 20:56:18 +0000"},
+      {"a sign inside the month", "2026-+2-22 20:56:18 +0000"},
+      {"an offset without its sign", "2026-12-22 20:56:18 00000"},
+      // Found by fuzzing: a moment before year 1 that no longer prints in the stored shape.
+      {"an offset of 89 hours", "0000-01-04 02:30:00 +8909"},
+      {"an offset of 60 minutes", "2026-12-22 20:56:18 +0060"},
+      {"the year 0", "0000-06-01 12:00:00 +0000"},
+      {"the year 9999, whose last day can print as 10000", "9999-12-31 23:00:00 -1400"},
+      {"an embedded NUL", std::string("2026-12-22 20:56:18 +0000").replace(23, 1, 1, '\0')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(calendar->ParseLocal(c.text).has_value()) << c.why << ": " << c.text;
+  }
+  // The shape written is still read, with either sign of offset.
+  EXPECT_EQ(calendar->ParseLocal("2026-12-22 15:56:18 -0500"), kMoment);
+}
+
 TEST(DateCalendarTest, UniversalLongFormNamesWeekdayAndMonth) {
   EXPECT_EQ(MakeDateCalendar("Europe/Berlin")->FormatUniversalLong(kMoment), "Tuesday, 22 December 2026 20:56:18 UTC");
 }

@@ -65,18 +65,17 @@ std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t size) {
   return bytes;
 }
 
-class PictureTest : public testing::EngineFixture {
- protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    Picture::ResetLimits();
-    Log::Clear();
-  }
-  void TearDown() override {
-    Picture::ResetLimits();
-    EngineFixture::TearDown();
-  }
-};
+using PictureTest = testing::EngineFixture;
+
+// Limits taken from one run's tuning do not outlive the process state they belong to.
+TEST_F(PictureTest, AProcessResetPutsTheDefaultLimitsBack) {
+  Picture::limits = PictureLimits{.maxWidth = 8, .maxHeight = 8, .maxDecodedBytes = 256};
+  Engine::ResetProcessState();
+  EXPECT_EQ(Picture::limits.maxWidth, PictureLimits{}.maxWidth);
+  EXPECT_EQ(Picture::limits.maxHeight, PictureLimits{}.maxHeight);
+  EXPECT_EQ(Picture::limits.maxDecodedBytes, PictureLimits{}.maxDecodedBytes);
+  EXPECT_NE(Picture::Decode(Png(16, 16), "after-reset.png"), nullptr);
+}
 
 TEST_F(PictureTest, OnlyPicturesWithinTheLimitsAreDecoded) {
   Picture::limits = PictureLimits{.maxWidth = 64, .maxHeight = 32, .maxDecodedBytes = 40 * 30 * 4};
