@@ -89,6 +89,9 @@ std::string ConfigureTransfer(Transfer& transfer, const std::string& url, const 
   set(CURLOPT_TIMEOUT, "CURLOPT_TIMEOUT", kTransferTimeoutSeconds);
   set(CURLOPT_MAXFILESIZE_LARGE, "CURLOPT_MAXFILESIZE_LARGE", static_cast<curl_off_t>(Http::kMaxBodyBytes));
   set(CURLOPT_NOSIGNAL, "CURLOPT_NOSIGNAL", 1L);
+  // A transfer still resolving its host when the game quits must not hold up the exit: its resolver
+  // thread is left to end with the process instead of being waited for.
+  set(CURLOPT_QUICK_EXIT, "CURLOPT_QUICK_EXIT", 1L);
   set(CURLOPT_ACCEPT_ENCODING, "CURLOPT_ACCEPT_ENCODING", "");
   set(CURLOPT_USERAGENT, "CURLOPT_USERAGENT", "treadfire");
   return error;

@@ -10,9 +10,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const WindowO
     Log::Error(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Log::Warning(std::string("game controllers unavailable: ") + SDL_GetError());
-  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -24,14 +21,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const WindowO
                                         options.height, flags);
   if (window == nullptr) {
     Log::Error(std::string("no window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr) {
     Log::Error(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GL_MakeCurrent(window, context);
@@ -69,7 +66,8 @@ DesktopWindow::~DesktopWindow() {
   renderer_.reset();  // its GPU objects go before the context
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  if (controllersOpened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   Camera::ResetScreenSize();
 }
 
@@ -85,6 +83,18 @@ void DesktopWindow::OnDraw() {
   SDL_GL_MakeCurrent(window_, context_);
   renderer_->DrawFrame(engine_, drawableWidth_, drawableHeight_, Time::unscaledDeltaTime());
   SDL_GL_SwapWindow(window_);
+  if (!controllersTried_) OpenControllers();
+}
+
+// Game controllers wait until the first frame is on screen, so the player sees the game sooner;
+// those already plugged in arrive then as connections. Tried once: without them the keys still play.
+void DesktopWindow::OpenControllers() {
+  controllersTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Warning(std::string("game controllers unavailable: ") + SDL_GetError());
+    return;
+  }
+  controllersOpened_ = true;
 }
 
 void DesktopWindow::OnFrameEnd() { PumpEvents(); }

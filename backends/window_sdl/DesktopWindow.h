@@ -50,6 +50,7 @@ class DesktopWindow : public EngineSystem, public FullScreenWindow {
 
  private:
   void RefreshSize();
+  void OpenControllers();
 
   Engine& engine_;
   SDL_Window* window_;
@@ -59,6 +60,8 @@ class DesktopWindow : public EngineSystem, public FullScreenWindow {
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
   bool closeRequested_ = false;
+  bool controllersTried_ = false;
+  bool controllersOpened_ = false;
 };
 
 }  // namespace tf

@@ -39,7 +39,7 @@ void ExitPopUp::BackPressed() {
   if (isNativeExtiOpened) {
     CloseNative();
   } else if (WebViewController* web = WebViewController::instance;
-             web != nullptr && (web->showWebView || web->showExitView || WebViewController::HasExitPage())) {
+             web != nullptr && (web->showWebView || web->showExitView || web->HasExitPage())) {
     // A web page on screen is hidden by the key even without an exit page of its own.
     web->BackPressedAction();
   } else {

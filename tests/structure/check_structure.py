@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks every #include of the source tree against the layer table in docs/layers.md, that every
-class-wide field of the game is defined through ClassWide (so one reset puts it back), and with
+class-wide field of the game is defined through ClassWide (so one reset puts it back), that game and
+content code reach the engine through their components rather than the global one, and with
 --clang-format the formatting of every C++ file. Prints one line per fault and exits non-zero."""
 
 import argparse
@@ -104,6 +105,22 @@ def class_wide_faults():
                        "file, so ResetGameClassState cannot put it back (game/GameClassState.h)")
 
 
+# Outside runtime/ the engine is reached through a component or a parameter: a global that may be
+# null, or the wrong engine when a test runs two, is no way for game code to find it.
+ENGINE_GLOBAL = re.compile(r"\bEngine::Current\(\)")
+
+
+def engine_global_faults():
+    for layer in ("game", "content"):
+        for path in sorted((ROOT / layer).rglob("*")):
+            if path.suffix not in SUFFIXES or not path.is_file():
+                continue
+            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                if ENGINE_GLOBAL.search(line.split("//")[0]):
+                    yield (f"{path.relative_to(ROOT)}:{number}: calls Engine::Current(); {layer}/ reaches the engine "
+                           "through its component (gameObject().engine())")
+
+
 def format_faults(layers, clang_format):
     files = [str(path) for _, path in sources(layers)]
     try:
@@ -126,7 +143,7 @@ def main():
         ROOT = pathlib.Path(args.root).resolve()
 
     layers = read_table()
-    faults = list(include_faults(layers)) + list(class_wide_faults())
+    faults = list(include_faults(layers)) + list(class_wide_faults()) + list(engine_global_faults())
     if args.clang_format:
         faults += format_faults(layers, args.clang_format)
     for fault in faults:

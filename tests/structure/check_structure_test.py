@@ -18,7 +18,9 @@ CLEAN = {
     "class Hud {\n public:\n  static Hud* instance;\n  static constexpr int kLimit = 3;\n"
     "  static void Show(int times = 1);\n};\n",
     "game/battle/Hud.cpp": "#include \"game/battle/Hud.h\"\n#include \"game/GameClassState.h\"\n"
-    "Hud* Hud::instance = ClassWide(instance);\n",
+    "Hud* Hud::instance = ClassWide(instance);\n"
+    "// Not Engine::Current(): the hud's own engine.\n"
+    "void Hud::Show(int) { Use(instance->gameObject().engine()); }\n",
     "content/scenes/Arena.cpp": "#include \"content/scenes/Arena.h\"\n#include \"game/battle/Hud.h\"\n",
     "runtime/tween/Easing.cpp": "#include <tweeny/easing.h>\n#include \"runtime/tween/Easing.h\"\n",
     "backends/prefs_sqlite/Store.cpp": "#include <sqlite3.h>\n#include \"runtime/prefs/Table.h\"\n",
@@ -62,6 +64,10 @@ class StructureCheckTest(unittest.TestCase):
              "game/battle/Hud.h:6: class-wide field instance is not defined through ClassWide"),
             ("game/battle/Feed.h", "class Feed {\n  static inline int count = 0;\n};\n",
              "game/battle/Feed.h:2: class-wide field count is not defined through ClassWide"),
+            ("game/battle/Probe.cpp", "#include \"platform/engine.h\"\nvoid Probe() { Engine::Current().Step(); }\n",
+             "game/battle/Probe.cpp:2: calls Engine::Current()"),
+            ("content/scenes/Arena.cpp", "void Build() {\n  auto& e = tf::Engine::Current();\n}\n",
+             "content/scenes/Arena.cpp:2: calls Engine::Current()"),
         ]
         for name, text, fault in cases:
             with self.subTest(fault=fault):

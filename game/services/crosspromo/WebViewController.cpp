@@ -10,8 +10,8 @@ namespace tf {
 
 WebViewController* WebViewController::instance = ClassWide(instance);
 
-WebViewActivity* WebViewController::Activity() {
-  WebViewActivity* activity = Engine::Current().Service<WebViewActivity>();
+WebViewActivity* WebViewController::Activity() const {
+  WebViewActivity* activity = gameObject().engine().Service<WebViewActivity>();
   if (activity == nullptr) Log::Warning("------- no web view on this device");
   return activity;
 }
@@ -22,8 +22,8 @@ std::string WebViewController::ExitLink() {
 
 std::string WebViewController::MgLink() { return AdManager::instance != nullptr ? AdManager::instance->MgLink : ""; }
 
-bool WebViewController::HasExitPage() {
-  WebViewActivity* activity = Engine::Current().Service<WebViewActivity>();
+bool WebViewController::HasExitPage() const {
+  WebViewActivity* activity = gameObject().engine().Service<WebViewActivity>();
   return activity != nullptr && activity->canShowPages() && PromoLinks::IsWebLink(ExitLink());
 }
 

@@ -30,7 +30,7 @@ class WebViewController : public Component {
   // The Back key, when the web pages handle it: hides a page that shows, else shows the exit page.
   void BackPressedAction();
   // True when the configuration names an exit page that can be shown.
-  static bool HasExitPage();
+  bool HasExitPage() const;
   // Shares the link through the activity; false when nothing was shared (a bad link, a refusal).
   bool FBShare(const std::string& link);
   void ShareIt(int32_t descType);
@@ -41,7 +41,8 @@ class WebViewController : public Component {
   void velahideWebView(const std::string& str);
 
  private:
-  static WebViewActivity* Activity();
+  // The activity of this controller's engine, or null with a log line on a device without one.
+  WebViewActivity* Activity() const;
   static std::string ExitLink();
   static std::string MgLink();
   void OnMessage(const std::string& message, const std::string& argument);

@@ -95,7 +95,7 @@ TEST_F(CrossPromoTest, LinksFromTheDocumentsThatAreNotWebAddressesGoNowhere) {
   ads_->ExitLink = "file:///etc/passwd";
   web_controller_->LoadDummyUrls();
   web_controller_->ShowMoreGames();
-  EXPECT_FALSE(WebViewController::HasExitPage());
+  EXPECT_FALSE(web_controller_->HasExitPage());
   web_controller_->FBShare("javascript:alert(1)");
   web_controller_->FBShare("share-this-text");
   EXPECT_TRUE(web_->calls.empty());
