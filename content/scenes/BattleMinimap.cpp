@@ -15,7 +15,14 @@ namespace {
 
 // Just over the ground and under the tanks' arrows (3 up), so that an arrow is never hidden by cover.
 constexpr float kMarkerHeight = 0.6f;
-constexpr Color kWallMarker{0.85f, 0.85f, 0.80f, 1};
+// The minimap's own ground, under every other marker, so the map reads as this arena's floor.
+constexpr float kGroundMarkerHeight = 0.3f;
+// Light enough to stand out from any ground, not so bright that it outshines the arrows.
+constexpr Color kWallMarker{0.78f, 0.76f, 0.70f, 1};
+// The minimap's ground: mostly a dark base so markers and arrows keep their contrast, with enough
+// of the theme's ground in it to tell a desert from snow at a glance.
+constexpr Color kMinimapGroundBase{0.10f, 0.12f, 0.11f, 1};
+constexpr float kMinimapGroundTheme = 0.35f;
 constexpr Color kCoverMarker{0.62f, 0.56f, 0.46f, 1};
 constexpr Color kRocketCrateMarker{0.98f, 0.80f, 0.25f, 1};
 constexpr Color kShieldCrateMarker{0.35f, 0.70f, 1.0f, 1};
@@ -27,6 +34,10 @@ Object& Marker(const std::string& name, Transform* parent, Vector3 at, Vector3 s
   auto* look = marker.GetComponent<MeshRenderer>();
   look->material.color = color;
   look->castShadows = false;
+  look->receiveShadows = false;
+  // Flat colours, unlit: seen from straight above, lit boxes show a bright face on one side only,
+  // so one wall would glare and the others fade.
+  look->material.emission = 1;
   marker.SetLayer(Layers::kMiniCamObject);
   return marker;
 }
@@ -64,6 +75,14 @@ struct Canvas2d {
 
 Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Color ThemeGroundOf(const LevelSetup& level) {
+  return kThemeGround[static_cast<size_t>(ThemeOfLevel(level.number) - 1) % kThemeGround.size()];
+}
+
 }  // namespace
 
 int ThemeOfLevel(int level) {
@@ -77,6 +96,8 @@ void BuildMinimapMarkers(Engine& engine, const LevelSetup& level, Transform* par
   const float half = size / 2;
   const float y = kMarkerHeight;
   Transform* t = &root.transform();
+  Marker("GroundMark", t, {0, kGroundMarkerHeight, 0}, {size, 0.1f, size},
+         Mix(kMinimapGroundBase, ThemeGroundOf(level), kMinimapGroundTheme));
   Marker("WallNorthMark", t, {0, y, half}, {size + 2, 0.2f, 2}, kWallMarker);
   Marker("WallSouthMark", t, {0, y, -half}, {size + 2, 0.2f, 2}, kWallMarker);
   Marker("WallEastMark", t, {half, y, 0}, {2, 0.2f, size + 2}, kWallMarker);
@@ -103,7 +124,7 @@ std::shared_ptr<Picture> DrawArenaPlan(const LevelSetup& level, int pixels) {
   picture->height = pixels;
   picture->rgba.assign(static_cast<size_t>(pixels) * static_cast<size_t>(pixels) * 4, 0);
   Canvas2d canvas{pixels, picture->rgba};
-  const Color ground = kThemeGround[static_cast<size_t>(ThemeOfLevel(level.number) - 1) % kThemeGround.size()];
+  const Color ground = ThemeGroundOf(level);
   const float margin = static_cast<float>(pixels) * 0.06f;
   const float scale = (static_cast<float>(pixels) - 2 * margin) / std::max(level.arenaSize, 1.0f);
   const float half = level.arenaSize / 2;

@@ -1,5 +1,6 @@
 #include "game/battle/PlayerController.h"
 
+#include <sstream>
 #include <string>
 
 #include "game/Tags.h"
@@ -9,6 +10,16 @@
 #include "platform/tank_controller.h"
 
 namespace tf {
+namespace {
+
+// Health is kept as a float but dealt in whole points, so it reads as "15", not "15.000000".
+std::string HealthText(float health) {
+  std::ostringstream text;
+  text << health;
+  return text.str();
+}
+
+}  // namespace
 
 void PlayerController::Awake() {
   gameObject().SetTag(tags::kPlayerCar);
@@ -53,6 +64,8 @@ void PlayerController::Damage(float damage) {
     BlastCar();
   } else {
     playerHealth -= damage;
+    // Scenarios and testers wait on this line: nothing else tells from outside how hurt the tank is.
+    Log::Info("player health " + HealthText(playerHealth) + " of " + HealthText(maximumHelath));
   }
   if (GameManager::instance != nullptr) GameManager::instance->CheckHealthBar();
 }

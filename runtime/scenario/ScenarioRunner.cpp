@@ -24,13 +24,16 @@ struct VerbRule {
 };
 
 constexpr VerbRule kVerbs[] = {
-    {"wait", true, false},          {"wait-real", true, false},      {"frames", true, false},
-    {"click", true, false},         {"click-at", true, true},        {"key", true, false},
-    {"type", true, true},           {"slide", true, true},           {"network", true, false},
-    {"expect-scene", true, false},  {"expect-active", true, false},  {"expect-inactive", true, false},
-    {"expect-pref", true, true},    {"expect-no-pref", true, false}, {"expect-log", true, false},
-    {"expect-no-log", true, false}, {"autoplay", true, false},       {"wait-log", true, true},
-    {"set-pref", true, true},
+    {"wait", true, false},          {"wait-real", true, false},
+    {"frames", true, false},        {"click", true, false},
+    {"click-at", true, true},       {"key", true, false},
+    {"type", true, true},           {"slide", true, true},
+    {"network", true, false},       {"expect-scene", true, false},
+    {"expect-active", true, false}, {"expect-inactive", true, false},
+    {"expect-pref", true, true},    {"expect-no-pref", true, false},
+    {"expect-log", true, false},    {"expect-no-log", true, false},
+    {"autoplay", true, false},      {"wait-log", true, true},
+    {"set-pref", true, true},       {"hold", true, true},
 };
 
 const VerbRule* FindVerb(const std::string& verb) {
@@ -73,6 +76,9 @@ std::string CheckArguments(const ScenarioCommand& c) {
     if (!ParseCount(c.first) || !c.rest.empty()) return "\"frames\" takes a whole number of frames";
   } else if (c.verb == "key") {
     if (!KeyFromName(c.first) || !c.rest.empty()) return "unknown key \"" + c.first + "\"";
+  } else if (c.verb == "hold") {
+    auto seconds = ParseFloat(c.rest);
+    if (!KeyFromName(c.first) || !seconds || *seconds < 0) return "\"hold\" takes a key, then a number of seconds";
   } else if (c.verb == "click-at") {
     if (!ParseFloat(c.first) || !ParseFloat(c.rest)) return "\"click-at\" takes a screen position X Y in pixels";
   } else if (c.verb == "slide") {
@@ -305,6 +311,16 @@ bool ScenarioRunner::Execute(const ScenarioCommand& c) {
   if (verb == "key") {
     InputFeed::Tap(*KeyFromName(c.first));
     engine_.Step(1, frameSeconds_);  // the press is seen by the frame that follows it
+    return true;
+  }
+  if (verb == "hold") {
+    // Held across every frame of the wait, as a finger on the key would be, then let go in a frame
+    // of its own so the release is seen.
+    KeyCode key = *KeyFromName(c.first);
+    InputFeed::KeyDown(key);
+    engine_.Advance(*ParseFloat(c.rest), frameSeconds_);
+    InputFeed::KeyUp(key);
+    engine_.Step(1, frameSeconds_);
     return true;
   }
   if (verb == "network") {

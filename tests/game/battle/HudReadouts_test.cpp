@@ -73,6 +73,21 @@ TEST_F(HudReadoutsTest, TheMinimapSeesTheArenasLayoutAndTheBattleCameraDoesNot) 
     cover += child->gameObject().name().rfind("CoverMark", 0) == 0;
   }
   EXPECT_EQ(cover, static_cast<int>(level.blocks.size()));
+  // The four walls read alike from above: one colour, unlit, so no side glares and none fades.
+  const Material& north =
+      markers->transform().Find("WallNorthMark")->gameObject().GetComponent<MeshRenderer>()->material;
+  for (const char* wall : {"WallSouthMark", "WallEastMark", "WallWestMark"}) {
+    const Material& look = markers->transform().Find(wall)->gameObject().GetComponent<MeshRenderer>()->material;
+    EXPECT_EQ(look.color, north.color) << wall;
+    EXPECT_FLOAT_EQ(look.emission, 1) << wall;
+  }
+  EXPECT_FLOAT_EQ(north.emission, 1);
+  // The floor under the markers leans towards the theme's ground (green in the first arena).
+  Transform* ground = markers->transform().Find("GroundMark");
+  ASSERT_NE(ground, nullptr);
+  Color floor = ground->gameObject().GetComponent<MeshRenderer>()->material.color;
+  EXPECT_GT(floor.g, floor.b);
+  EXPECT_LT(floor.r + floor.g + floor.b, north.color.r + north.color.g + north.color.b);
   Camera* minimap = engine().FindObject("MiniMapCam")->GetComponent<Camera>();
   EXPECT_NE(minimap->cullingMask & Layers::Mask(Layers::kMiniCamObject), 0);
   EXPECT_EQ(match().Cam->cullingMask & Layers::Mask(Layers::kMiniCamObject), 0);

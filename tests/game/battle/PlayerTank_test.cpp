@@ -48,6 +48,9 @@ TEST_F(PlayerTankTest, FiveArmedRamsTakeTwentyHealthDownAndTheFifthDestroys) {
     player().canDamageThis = true;
     Ram(Enemy(1));
     EXPECT_FLOAT_EQ(player().playerHealth, health);
+    // What a scenario waits on to know how hurt the tank is.
+    std::string line = "player health " + std::to_string(static_cast<int>(health)) + " of 20";
+    EXPECT_TRUE(Log::Contains(line)) << line;
     Advance(1.6f);
     EXPECT_FALSE(player().canDamageThis);
     Enemy(1).aiHealth = 3;  // keep the enemy alive for the next ram

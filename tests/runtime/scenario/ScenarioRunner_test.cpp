@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 #include "runtime/scenario/AutoplaySwitch.h"
 #include "support/EngineFixture.h"
@@ -43,6 +44,10 @@ TEST(ScenarioParseTest, BadLinesNameTheLine) {
       {"set-pref Rank\n", "line 1: \"set-pref\" is missing its arguments"},
       {"wait-log soon menu ad\n", "\"wait-log\" takes a number of seconds, then the text to wait for"},
       {"wait-log 5\n", "\"wait-log\" is missing its arguments"},
+      {"hold W\n", "\"hold\" is missing its arguments"},
+      {"hold W soon\n", "\"hold\" takes a key, then a number of seconds"},
+      {"hold Hyperspace 2\n", "\"hold\" takes a key, then a number of seconds"},
+      {"hold W -1\n", "\"hold\" takes a key, then a number of seconds"},
   };
   for (const BadLine& c : cases) {
     ScenarioParse parse = ScenarioRunner::Parse(c.script, "s");
@@ -173,6 +178,27 @@ TEST_F(ScenarioRunTest, WaitsCountGameTimeAndRealTimeApart) {
   EXPECT_EQ(Run("wait 2\nnetwork off\n"), ScenarioRunner::kPassed);
   EXPECT_NEAR(Time::time(), 2.0f, 0.02f);
   EXPECT_EQ(Device::internetReachability(), NetworkReachability::NotReachable);
+}
+
+// Records, frame by frame, whether the key is down, as a driving script would read it.
+struct KeyWatcher : Component {
+  KeyCode key = KeyCode::W;
+  std::vector<bool> held;
+  bool released = false;
+  void Update() override {
+    held.push_back(Input::GetKey(key));
+    released = released || Input::GetKeyUp(key);
+  }
+};
+
+TEST_F(ScenarioRunTest, HoldKeepsTheKeyDownForEveryFrameOfTheWaitThenLetsGo) {
+  auto& watcher = engine().CreateObject("Watcher").AddComponent<KeyWatcher>();
+  EXPECT_EQ(Run("hold W 0.5\n"), ScenarioRunner::kPassed) << report.str();
+  EXPECT_NEAR(Time::time(), 0.5f + 1.0f / 60, 0.02f);
+  ASSERT_GE(watcher.held.size(), 30u);
+  EXPECT_TRUE(std::all_of(watcher.held.begin(), watcher.held.end() - 1, [](bool down) { return down; }));
+  EXPECT_FALSE(watcher.held.back());
+  EXPECT_TRUE(watcher.released);
 }
 
 TEST_F(ScenarioRunTest, RealTimeWaitsKeepTheGameFromOutrunningTheWallClock) {
