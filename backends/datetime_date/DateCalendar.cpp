@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <exception>
+#include <future>
+#include <mutex>
 #include <sstream>
 #include <string_view>
 
@@ -21,13 +23,19 @@ constexpr const char* kLocalPattern = "%Y-%m-%d %H:%M:%S %z";
 SysSeconds ToSys(DateTime moment) { return SysSeconds{Seconds{moment.unixSeconds}}; }
 DateTime FromSys(SysSeconds time) { return DateTime{time.time_since_epoch().count()}; }
 
-const date::time_zone* FindZone(const std::string& zoneName) {
+// What looking a zone up found: the zone, or nothing and why.
+struct ZoneLookup {
+  const date::time_zone* zone = nullptr;
+  std::string error;
+};
+
+// The date library reads the whole system zone database on its first look-up, which takes longer
+// than drawing the first frame; so the look-up runs on a worker and only the first local time waits.
+ZoneLookup FindZone(const std::string& zoneName) {
   try {
-    if (!zoneName.empty()) return date::locate_zone(zoneName);
-    return date::current_zone();
+    return {zoneName.empty() ? date::current_zone() : date::locate_zone(zoneName), {}};
   } catch (const std::exception& error) {
-    Log::Warning("time zone \"" + zoneName + "\" not found (" + error.what() + "); using universal time");
-    return nullptr;
+    return {nullptr, error.what()};
   }
 }
 
@@ -59,14 +67,20 @@ bool HasTheShapeWeWrite(const std::string& text) {
 
 class DateCalendar final : public Calendar {
  public:
-  explicit DateCalendar(const date::time_zone* zone) : zone_(zone) {}
+  explicit DateCalendar(const std::string& zoneName)
+      : zoneName_(zoneName), lookup_(std::async(std::launch::async, FindZone, zoneName)) {}
 
   std::string FormatLocal(DateTime moment) const override {
-    if (zone_ == nullptr) return date::format(kLocalPattern, ToSys(moment));
-    return date::format(kLocalPattern, date::make_zoned(zone_, ToSys(moment)));
+    const date::time_zone* zone = Zone();
+    if (zone == nullptr) return date::format(kLocalPattern, ToSys(moment));
+    return date::format(kLocalPattern, date::make_zoned(zone, ToSys(moment)));
   }
 
   // The offset written with the wall time makes the text one moment, whatever zone reads it.
+  // The date library's reader keeps a fractional-seconds field unset until it sees one; GCC cannot
+  // follow that through the inlined reader and warns about a value that is never read unset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
   std::optional<DateTime> ParseLocal(const std::string& text) const override {
     if (!HasTheShapeWeWrite(text)) return std::nullopt;
     std::istringstream in(text);
@@ -77,6 +91,7 @@ class DateCalendar final : public Calendar {
     if (!in.eof()) return std::nullopt;  // trailing text: not a time we wrote
     return FromSys(moment);
   }
+#pragma GCC diagnostic pop
 
   std::string FormatUniversalLong(DateTime moment) const override {
     return date::format("%A, %d %B %Y %H:%M:%S UTC", ToSys(moment));
@@ -88,13 +103,28 @@ class DateCalendar final : public Calendar {
   }
 
  private:
-  const date::time_zone* zone_;
+  // The log is written from the game's thread, once, when the zone is first needed.
+  const date::time_zone* Zone() const {
+    std::call_once(resolved_, [this] {
+      ZoneLookup found = lookup_.get();
+      zone_ = found.zone;
+      if (zone_ == nullptr) {
+        Log::Warning("time zone \"" + zoneName_ + "\" not found (" + found.error + "); using universal time");
+      }
+    });
+    return zone_;
+  }
+
+  std::string zoneName_;
+  mutable std::future<ZoneLookup> lookup_;
+  mutable std::once_flag resolved_;
+  mutable const date::time_zone* zone_ = nullptr;
 };
 
 }  // namespace
 
 std::unique_ptr<Calendar> MakeDateCalendar(const std::string& zoneName) {
-  return std::make_unique<DateCalendar>(FindZone(zoneName));
+  return std::make_unique<DateCalendar>(zoneName);
 }
 
 }  // namespace tf

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace tf {
@@ -81,6 +82,29 @@ TEST(DateCalendarTest, UniversalLongFormNamesWeekdayAndMonth) {
 TEST(DateCalendarTest, UnknownZoneFallsBackToUniversalTime) {
   auto calendar = MakeDateCalendar("Nowhere/Atlantis");
   EXPECT_EQ(calendar->FormatLocal(kMoment), "2026-12-22 20:56:18 +0000");
+}
+
+// The device's zone is looked up off the game's thread; the first local time must still be in it.
+TEST(DateCalendarTest, DeviceZoneIsTheOneTheSystemLinks) {
+  std::error_code error;
+  const std::filesystem::path link = std::filesystem::read_symlink("/etc/localtime", error);
+  const std::string target = link.string();
+  const std::string marker = "zoneinfo/";
+  const auto at = target.find(marker);
+  if (error || at == std::string::npos) GTEST_SKIP() << "/etc/localtime does not link into the zone database";
+  const std::string zoneName = target.substr(at + marker.size());
+  SCOPED_TRACE(zoneName);
+  for (DateTime moment : {kMoment, kRepeatedHour}) {
+    EXPECT_EQ(MakeDateCalendar()->FormatLocal(moment), MakeDateCalendar(zoneName)->FormatLocal(moment));
+  }
+}
+
+// A calendar may be dropped while its zone is still being looked up (a quick start and quit).
+TEST(DateCalendarTest, CalendarDroppedBeforeItsFirstLocalTime) {
+  for (const char* zone : {"", "Europe/Berlin", "Nowhere/Atlantis"}) {
+    auto calendar = MakeDateCalendar(zone);
+    EXPECT_EQ(calendar->FormatUniversalLong(kMoment), "Tuesday, 22 December 2026 20:56:18 UTC") << zone;
+  }
 }
 
 TEST(DateCalendarTest, PinnedClockDecidesNow) {
