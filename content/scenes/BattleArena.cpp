@@ -8,6 +8,7 @@
 #include <array>
 
 #include "content/scenes/BattleBuilders.h"
+#include "content/scenes/TankLook.h"
 #include "game/Tags.h"
 #include "game/battle/AiManager.h"
 #include "game/battle/InGamePowerManager.h"
@@ -21,17 +22,6 @@ namespace tf {
 namespace {
 
 constexpr float kWallHeight = 4;
-
-Object& ModelPiece(const std::string& name, const std::string& model, Transform* parent, Vector3 at, Vector3 size,
-                   Color colour) {
-  Object& piece = CreatePrimitive(PrimitiveType::Box, name, parent);
-  piece.transform().SetLocalPosition(at);
-  piece.transform().SetLocalScale(size);
-  auto* renderer = piece.GetComponent<MeshRenderer>();
-  renderer->model = model;
-  renderer->material.color = colour;
-  return piece;
-}
 
 Object& SolidBox(Engine& engine, const std::string& name, Transform* parent, Vector3 position, Vector3 size,
                  Color color, bool visible, const std::string& model = "props/wall.glb") {

@@ -30,24 +30,13 @@ Color Scaled(Color c, float f) {
   return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
 }
 
-Object& Piece(const std::string& name, const std::string& model, Transform* parent, Vector3 at, Vector3 size,
-              Color colour) {
-  Object& piece = CreatePrimitive(PrimitiveType::Box, name, parent);
-  piece.transform().SetLocalPosition(at);
-  piece.transform().SetLocalScale(size);
-  auto* renderer = piece.GetComponent<MeshRenderer>();
-  renderer->model = model;
-  renderer->material.color = colour;
-  return piece;
-}
-
 // Stowage boxes, spare track links and an aerial tell family members apart at a glance.
 void AddFittings(Transform* hull, Transform* turret, int variant, Vector3 h, Vector3 t, Color paint) {
   Color dark = Scaled(paint, 0.6f);
   if (variant >= 1) {
     for (float side : {-1.0f, 1.0f}) {
-      Piece("Stowage", "", hull, {side * h.x * 0.3f, h.y * 0.47f, -h.z * 0.36f},
-            {h.x * 0.16f, h.y * 0.14f, h.z * 0.16f}, dark);
+      ModelPiece("Stowage", "", hull, {side * h.x * 0.3f, h.y * 0.47f, -h.z * 0.36f},
+                 {h.x * 0.16f, h.y * 0.14f, h.z * 0.16f}, dark);
     }
   }
   if (variant == 2 || variant == 4) {
@@ -58,15 +47,27 @@ void AddFittings(Transform* hull, Transform* turret, int variant, Vector3 h, Vec
     aerial.GetComponent<MeshRenderer>()->castShadows = false;
   }
   if (variant >= 3) {
-    Piece("SideArmour", "", turret, {0, t.y * 0.45f, t.z * 0.15f}, {t.x * 1.12f, t.y * 0.5f, t.z * 0.6f},
-          Scaled(paint, 0.85f));
+    ModelPiece("SideArmour", "", turret, {0, t.y * 0.45f, t.z * 0.15f}, {t.x * 1.12f, t.y * 0.5f, t.z * 0.6f},
+               Scaled(paint, 0.85f));
   }
   if (variant == 4) {
-    Piece("SpareLinks", "", hull, {0, h.y * 0.05f, h.z * 0.5f}, {h.x * 0.5f, h.y * 0.3f, 0.12f}, {0.2f, 0.2f, 0.2f, 1});
+    ModelPiece("SpareLinks", "", hull, {0, h.y * 0.05f, h.z * 0.5f}, {h.x * 0.5f, h.y * 0.3f, 0.12f},
+               {0.2f, 0.2f, 0.2f, 1});
   }
 }
 
 }  // namespace
+
+Object& ModelPiece(const std::string& name, const std::string& model, Transform* parent, Vector3 at, Vector3 size,
+                   Color colour) {
+  Object& piece = CreatePrimitive(PrimitiveType::Box, name, parent);
+  piece.transform().SetLocalPosition(at);
+  piece.transform().SetLocalScale(size);
+  auto* renderer = piece.GetComponent<MeshRenderer>();
+  renderer->model = model;
+  renderer->material.color = colour;
+  return piece;
+}
 
 HullFamily HullFamilyOf(int tankNumber) {
   if (tankNumber <= 5) return HullFamily::Light;
@@ -80,10 +81,10 @@ TankLook BuildTankLook(Transform& root, HullFamily family, int variant, Vector3 
   variant = std::clamp(variant, 0, 4);
   TankLook look;
   Transform* t = &root;
-  Piece("HullMesh", file + "#Hull", t, {0, h.y * 0.12f, 0}, {h.x * 0.74f, h.y * 0.62f, h.z * 0.98f}, paint);
+  ModelPiece("HullMesh", file + "#Hull", t, {0, h.y * 0.12f, 0}, {h.x * 0.74f, h.y * 0.62f, h.z * 0.98f}, paint);
   for (float side : {-1.0f, 1.0f}) {
-    Object& track = Piece(side < 0 ? "TrackLeft" : "TrackRight", file + "#Track", t,
-                          {side * h.x * 0.38f, -h.y * 0.16f, 0}, {h.x * 0.24f, h.y * 0.68f, h.z}, Color::white());
+    Object& track = ModelPiece(side < 0 ? "TrackLeft" : "TrackRight", file + "#Track", t,
+                               {side * h.x * 0.38f, -h.y * 0.16f, 0}, {h.x * 0.24f, h.y * 0.68f, h.z}, Color::white());
     look.tracks.emplace_back(track.GetComponent<MeshRenderer>());
   }
   Vector3 turretSize{h.x * shape.turret.x * (1 + 0.03f * static_cast<float>(variant)), h.y * shape.turret.y,
@@ -91,14 +92,14 @@ TankLook BuildTankLook(Transform& root, HullFamily family, int variant, Vector3 
   Object& turret = Object::Create("Turret", t);
   turret.transform().SetLocalPosition({0, h.y * 0.43f, -h.z * shape.turretBack});
   const bool second = family != HullFamily::Enemy && variant % 2 == 1;
-  Piece("TurretMesh", file + (second ? "#TurretB" : "#Turret"), &turret.transform(), {0, turretSize.y / 2, 0},
-        turretSize, Scaled(paint, 0.95f));
+  ModelPiece("TurretMesh", file + (second ? "#TurretB" : "#Turret"), &turret.transform(), {0, turretSize.y / 2, 0},
+             turretSize, Scaled(paint, 0.95f));
   float length = h.z * shape.barrelLength * (1 + 0.07f * static_cast<float>(variant));
   float width = shape.barrelWidth * (1 + 0.05f * static_cast<float>(variant));
   float start = turretSize.z * 0.3f;
   Vector3 barrelAt{0, turretSize.y * 0.45f, start + length / 2};
-  look.barrel =
-      &Piece("Barrel", file + "#Barrel", &turret.transform(), barrelAt, {width, width, length}, Scaled(paint, 1.6f));
+  look.barrel = &ModelPiece("Barrel", file + "#Barrel", &turret.transform(), barrelAt, {width, width, length},
+                            Scaled(paint, 1.6f));
   look.muzzle = {0, barrelAt.y, start + length + 0.2f};
   look.turret = &turret;
   if (family != HullFamily::Enemy) AddFittings(t, &turret.transform(), variant, h, turretSize, paint);

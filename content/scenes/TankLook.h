@@ -24,6 +24,10 @@ struct TankLook {
 
 // Builds the look under `root` for a hull of `hull` size (width, height, length) centred on it;
 // `variant` (0-4) picks the family member's turret, gun length and fittings.
+// A box-sized piece drawn with a part of a model file ("file.glb#Node"), in one colour.
+Object& ModelPiece(const std::string& name, const std::string& model, Transform* parent, Vector3 at, Vector3 size,
+                   Color colour);
+
 TankLook BuildTankLook(Transform& root, HullFamily family, int variant, Vector3 hull, Color paint);
 
 // Tread scroll and track dust for a look built on a moving `root`.
