@@ -26,6 +26,22 @@ namespace {
 
 constexpr int kTanks = 20;
 
+void AddMinimap(Engine& engine) {
+  auto texture = RenderTexture::Create(256, 256);
+  Object& mini = engine.CreateObject("MiniMapCam");
+  mini.transform().SetPosition({0, 60, 0});
+  mini.transform().SetEulerAngles({90, 0, 0});
+  auto& camera = mini.AddComponent<Camera>();
+  camera.cullingMask = Layers::Mask(Layers::kMiniCamObject) | Layers::Mask(Layers::kGround);
+  camera.targetTexture = texture;
+  camera.depth = -1;
+  Object& canvas = CreateCanvas("HUD");
+  Object& map = CreateUiObject("MiniMap", &canvas.transform(), {-140, -140}, {240, 240});
+  auto* rect = map.GetComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = {1, 1};
+  map.AddComponent<RawImage>().texture = texture->picture();
+}
+
 void BuildArena(Engine& engine, bool minimap) {
   Object& ground = CreatePrimitive(PrimitiveType::Plane, "Ground");
   ground.transform().SetLocalScale({10, 1, 10});
@@ -53,36 +69,7 @@ void BuildArena(Engine& engine, bool minimap) {
   eye.transform().SetPosition({0, 18, -40});
   eye.transform().SetEulerAngles({25, 0, 0});
   eye.AddComponent<Camera>().cullingMask = ~Layers::Mask(Layers::kMiniCamObject);
-  if (!minimap) return;
-  auto texture = RenderTexture::Create(256, 256);
-  Object& mini = engine.CreateObject("MiniMapCam");
-  mini.transform().SetPosition({0, 60, 0});
-  mini.transform().SetEulerAngles({90, 0, 0});
-  auto& camera = mini.AddComponent<Camera>();
-  camera.cullingMask = Layers::Mask(Layers::kMiniCamObject) | Layers::Mask(Layers::kGround);
-  camera.targetTexture = texture;
-  camera.depth = -1;
-  Object& canvas = CreateCanvas("HUD");
-  Object& map = CreateUiObject("MiniMap", &canvas.transform(), {-140, -140}, {240, 240});
-  auto* rect = map.GetComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = {1, 1};
-  map.AddComponent<RawImage>().texture = texture->picture();
-}
-
-void AddMinimap(Engine& engine) {
-  auto texture = RenderTexture::Create(256, 256);
-  Object& mini = engine.CreateObject("MiniMapCam");
-  mini.transform().SetPosition({0, 60, 0});
-  mini.transform().SetEulerAngles({90, 0, 0});
-  auto& camera = mini.AddComponent<Camera>();
-  camera.cullingMask = Layers::Mask(Layers::kMiniCamObject) | Layers::Mask(Layers::kGround);
-  camera.targetTexture = texture;
-  camera.depth = -1;
-  Object& canvas = CreateCanvas("HUD");
-  Object& map = CreateUiObject("MiniMap", &canvas.transform(), {-140, -140}, {240, 240});
-  auto* rect = map.GetComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = {1, 1};
-  map.AddComponent<RawImage>().texture = texture->picture();
+  if (minimap) AddMinimap(engine);
 }
 
 // Keeps a fight going: every tank fires in turn, and shells burst round the field.
