@@ -1,5 +1,6 @@
 # A battle recorded with the bot playing, then replayed on a fresh store: the replay ends with the
 # same store and the same log. A damaged recording is refused with the line that is wrong.
+include(${CMAKE_CURRENT_LIST_DIR}/replay_check.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${BIN} --headless --battle 2:3 --seed 21 --data-dir ${WORK}/played
@@ -8,19 +9,7 @@ execute_process(COMMAND ${BIN} --headless --battle 2:3 --seed 21 --data-dir ${WO
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the recorded run exited ${status}\n${err}\n${played}")
 endif()
-execute_process(COMMAND ${BIN} --headless --replay ${WORK}/battle.rec --data-dir ${WORK}/replayed --dump-prefs
-                RESULT_VARIABLE status OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the replay exited ${status}\n${err}\n${replayed}")
-endif()
-# Only the data directory's own line may differ.
-string(REPLACE "${WORK}/played" "DATA" played "${played}")
-string(REPLACE "${WORK}/replayed" "DATA" replayed "${replayed}")
-if(NOT played STREQUAL replayed)
-  file(WRITE ${WORK}/played.log "${played}")
-  file(WRITE ${WORK}/replayed.log "${replayed}")
-  message(FATAL_ERROR "the replay's log and store differ: compare ${WORK}/played.log and ${WORK}/replayed.log")
-endif()
+expect_replay_matches(${WORK}/battle.rec "${played}")
 string(FIND "${played}" "lab-result level=2 tank=3 seed=21 " ended)
 if(ended EQUAL -1)
   message(FATAL_ERROR "the recorded battle never ended:\n${played}")

@@ -1,6 +1,7 @@
 # The whole game played by the bot (its front-end pilot through the gift, menus, garage and result
 # pages, and the battles), recorded offline and replayed on a fresh store: the replay ends with the
 # same store, the same log and the same campaign summary.
+include(${CMAKE_CURRENT_LIST_DIR}/replay_check.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # Offline, so that no download finishing at a wall-clock moment lands at another frame.
@@ -14,15 +15,4 @@ endif()
 if(NOT played MATCHES "autoplay: level 2 won" OR NOT played MATCHES "===== autoplay summary")
   message(FATAL_ERROR "the recorded run did not play through the front end into a second level:\n${played}")
 endif()
-execute_process(COMMAND ${BIN} --headless --replay ${WORK}/game.rec --data-dir ${WORK}/replayed --dump-prefs
-                RESULT_VARIABLE status OUTPUT_VARIABLE replayed ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the replay exited ${status}\n${err}\n${replayed}")
-endif()
-string(REPLACE "${WORK}/played" "DATA" played "${played}")
-string(REPLACE "${WORK}/replayed" "DATA" replayed "${replayed}")
-if(NOT played STREQUAL replayed)
-  file(WRITE ${WORK}/played.log "${played}")
-  file(WRITE ${WORK}/replayed.log "${replayed}")
-  message(FATAL_ERROR "the replay's log and store differ: compare ${WORK}/played.log and ${WORK}/replayed.log")
-endif()
+expect_replay_matches(${WORK}/game.rec "${played}")
