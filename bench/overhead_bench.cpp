@@ -12,7 +12,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +31,10 @@
 #include "backends/navigation_detour/DetourNavigation.h"
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "backends/physics_bullet/BulletStepObserver.h"
+#include "content/scenes/BattleBuilders.h"
 #include "content/scenes/GameScenes.h"
+#include "content/tuning/LevelCatalogue.h"
+#include "game/battle/AiManager.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/PlayerController.h"
@@ -445,11 +450,49 @@ class EditedContent {
   std::filesystem::path dir_;
 };
 
+// Sets a value of a level's line.
+std::string WithValue(const std::string& levels, int level, const std::string& key, const std::string& value) {
+  std::regex line("(level " + std::to_string(level) + " [^\\n]*" + key + "=)[^ \\n]+");
+  // "$01": the group's number in two digits, so that the value's digits are not read as part of it.
+  return std::regex_replace(levels, line, "$01" + value);
+}
+
 // Sets how many enemies start on a level.
 std::string WithEnemies(std::string levels, int level, int enemies) {
-  std::regex line("(level " + std::to_string(level) + " [^\\n]*enemies=)\\d+");
-  // "$01": the group's number in two digits, so that the count's digits are not read as part of it.
-  return std::regex_replace(levels, line, "$01" + std::to_string(enemies));
+  return WithValue(levels, level, "enemies", std::to_string(enemies));
+}
+
+// Spawn points for `count` enemies inside the level's own arena, as "x,z;x,z;...": a grid from the
+// north wall southwards, rows filled from the middle out, each point a tank's clearance from the
+// walls, the blocks and the other points, and well away from the player's start. Empty when the
+// arena has no room for that many.
+std::string SpawnGrid(const LevelSetup& level, int count) {
+  constexpr float kSpacing = 8;  // more than a tank's clearance, so no two tanks touch
+  constexpr float kAwayFromPlayer = 25;
+  const float clearance = AiManager::kSpawnClearance;
+  const float half = level.arenaSize / 2 - clearance;
+  auto clearOfBlocks = [&](float x, float z) {
+    for (const ArenaBlock& b : level.blocks) {
+      float dx = std::max(std::abs(x - b.x) - b.width / 2, 0.0f);
+      float dz = std::max(std::abs(z - b.z) - b.depth / 2, 0.0f);
+      if (dx * dx + dz * dz < clearance * clearance) return false;
+    }
+    return true;
+  };
+  const int columns = static_cast<int>(half / kSpacing);
+  std::string points;
+  int placed = 0;
+  for (float z = half; z > -half && placed < count; z -= kSpacing) {
+    for (int i = 0; i <= 2 * columns && placed < count; ++i) {
+      // 0, +1, -1, +2, -2, ...: the middle of a row first.
+      float x = kSpacing * static_cast<float>(i % 2 == 1 ? (i + 1) / 2 : -(i / 2));
+      Vector3 fromPlayer = Vector3{x, 0, z} - kPlayerStart;
+      if (!clearOfBlocks(x, z) || fromPlayer.magnitude() < kAwayFromPlayer) continue;
+      points +=
+          (placed++ > 0 ? ";" : "") + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(z));
+    }
+  }
+  return placed == count ? points : std::string();
 }
 
 std::filesystem::path ShippedContent() {
@@ -470,6 +513,9 @@ struct Battle {
 struct Totals {
   double project = 0, bare = 0;
   long steps = 0;
+  size_t enemies = 0;  // the enemies a level keeps in play; 0 where the scene has none of its own
+  // The game's own time per step beyond the physics.
+  double gameUsPerStep() const { return steps > 0 ? (project - bare) / static_cast<double>(steps) * 1e6 : 0; }
   double ratio() const { return bare > 0 ? project / bare : 0; }
 };
 
@@ -558,7 +604,7 @@ std::map<std::string, Totals>& Results() {
   return results;
 }
 
-void Report(benchmark::State& state, const std::string& scene, const Totals& totals, size_t enemies = 0) {
+void Report(benchmark::State& state, const std::string& scene, Totals totals, size_t enemies = 0) {
   if (totals.steps == 0) return;
   state.counters["project_us_per_step"] = totals.project / static_cast<double>(totals.steps) * 1e6;
   state.counters["bare_us_per_step"] = totals.bare / static_cast<double>(totals.steps) * 1e6;
@@ -566,19 +612,37 @@ void Report(benchmark::State& state, const std::string& scene, const Totals& tot
   if (enemies > 0) {
     // What the game spends per enemy and step beyond the physics.
     state.counters["enemies"] = static_cast<double>(enemies);
-    state.counters["game_us_per_enemy_step"] =
-        (totals.project - totals.bare) / static_cast<double>(totals.steps) / static_cast<double>(enemies) * 1e6;
+    state.counters["game_us_per_enemy_step"] = totals.gameUsPerStep() / static_cast<double>(enemies);
   }
+  totals.enemies = enemies;
   Results()[scene] = totals;
 }
 
+// How a level's line is edited for a scene.
+struct LineEdit {
+  int enemies = 0;         // 0: as shipped
+  bool spawnGrid = false;  // spawn points of the bench's own, one per enemy
+};
+
 // A level played by the bot in chunks; a level that ends starts again (untimed).
-void PlayLevelInChunks(benchmark::State& state, const std::string& scene, int level, int enemies) {
+void PlayLevelInChunks(benchmark::State& state, const std::string& scene, int level, LineEdit edit) {
   std::unique_ptr<EditedContent> content;
-  if (enemies > 0) {
-    content = std::make_unique<EditedContent>(
-        ShippedContent(), [&](std::string text) { return WithEnemies(std::move(text), level, enemies); });
+  bool roomy = true;
+  if (edit.enemies > 0) {
+    content = std::make_unique<EditedContent>(ShippedContent(), [&](std::string text) {
+      text = WithEnemies(std::move(text), level, edit.enemies);
+      if (!edit.spawnGrid) return text;
+      LevelSetup setup = LevelCatalogue::Parse(text, "overhead_bench")[static_cast<size_t>(level - 1)];
+      std::string grid = SpawnGrid(setup, edit.enemies);
+      roomy = !grid.empty();
+      return WithValue(text, level, "spawns", grid);
+    });
   }
+  if (!roomy) {
+    state.SkipWithError("the arena has no room for that many spawn points");
+    return;
+  }
+  int enemies = edit.enemies;
   const std::filesystem::path* root = content ? &content->dir() : nullptr;
   Totals totals;
   std::unique_ptr<Battle> battle;
@@ -607,22 +671,23 @@ void PlayLevelInChunks(benchmark::State& state, const std::string& scene, int le
   Report(state, scene, totals, static_cast<size_t>(enemies));
 }
 
-void BM_Level1SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level1-six-enemies", 1, 6); }
+void BM_Level1SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level1-six-enemies", 1, {6}); }
 BENCHMARK(BM_Level1SixEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Level1AsShipped(benchmark::State& state) { PlayLevelInChunks(state, "level1-as-shipped", 1, 0); }
+void BM_Level1AsShipped(benchmark::State& state) { PlayLevelInChunks(state, "level1-as-shipped", 1, {}); }
 BENCHMARK(BM_Level1AsShipped)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Level20SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level20-six-enemies", 20, 0); }
+void BM_Level20SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level20-six-enemies", 20, {}); }
 BENCHMARK(BM_Level20SixEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The game's share as enemies are added: the same level with fewer and more tanks on its spawn
-// points (the levels file allows at most twelve).
+// The game's share as enemies are added: level 20's arena and blocks with 6 to 100 tanks, each on
+// a spawn point of the bench's own grid (the shipped line has eight points), so that every count
+// plays on the same kind of points.
 void BM_Level20WithEnemies(benchmark::State& state) {
   int enemies = static_cast<int>(state.range(0));
-  PlayLevelInChunks(state, "level20-" + std::to_string(enemies) + "-enemies", 20, enemies);
+  PlayLevelInChunks(state, "level20-" + std::to_string(enemies) + "-enemies", 20, {enemies, true});
 }
-BENCHMARK(BM_Level20WithEnemies)->Arg(3)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level20WithEnemies)->Arg(6)->Arg(20)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The physics bench's arena: 20 tanks driving round through 191 pillars, 100 rays a step.
 void BM_Arena20Tanks(benchmark::State& state) {
@@ -714,6 +779,30 @@ void BM_TwentyLevelsByTheBot(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyLevelsByTheBot)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The game's share with more and more enemies on one level: per enemy, and for each enemy added
+// since the count before. A share that grows linearly keeps the added enemy's cost about constant.
+void PrintEnemyScaling() {
+  std::vector<const Totals*> series;
+  for (const auto& [scene, totals] : Results()) {
+    if (scene.starts_with("level20-") && totals.enemies > 0 && scene != "level20-six-enemies")
+      series.push_back(&totals);
+  }
+  std::sort(series.begin(), series.end(), [](const Totals* a, const Totals* b) { return a->enemies < b->enemies; });
+  const Totals* before = nullptr;
+  for (const Totals* totals : series) {
+    std::printf("level20 %zu enemies game %.1f us/step, %.2f us per enemy-step", totals->enemies,
+                totals->gameUsPerStep(), totals->gameUsPerStep() / static_cast<double>(totals->enemies));
+    if (before != nullptr) {
+      std::printf(
+          ", %.2f us per step for each enemy added since %zu",
+          (totals->gameUsPerStep() - before->gameUsPerStep()) / static_cast<double>(totals->enemies - before->enemies),
+          before->enemies);
+    }
+    std::printf("\n");
+    before = totals;
+  }
+}
+
 }  // namespace
 }  // namespace tf
 
@@ -729,5 +818,6 @@ int main(int argc, char** argv) {
                 totals.bare / static_cast<double>(totals.steps) * 1e6, totals.steps);
   }
   for (const auto& [scene, totals] : tf::Results()) std::printf("%s ratio %.2f\n", scene.c_str(), totals.ratio());
+  tf::PrintEnemyScaling();
   return 0;
 }
