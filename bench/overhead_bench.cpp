@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -149,6 +150,7 @@ struct Moved {
 struct Ray {
   btVector3 from, to;
   bool all = false;
+  int firstRefused = 0, refusedCount = 0;  // in StepRecord::refused
 };
 
 struct StepRecord {
@@ -157,8 +159,10 @@ struct StepRecord {
   std::vector<int> removals;
   std::vector<BodyState> bodies;
   std::vector<btTransform> childPoses;
-  std::vector<Moved> moved;  // objects without a body whose pose changed
-  std::vector<Ray> rays;     // cast after the step, before the next one
+  std::vector<Moved> moved;                              // objects without a body whose pose changed
+  std::vector<Ray> rays;                                 // cast after the step, before the next one
+  std::vector<int> refused;                              // per ray, the objects its filter kept out of the narrow phase
+  std::vector<const btCollisionObject*> refusedObjects;  // the same until the recorder settles them
 };
 
 // Takes down the world's work step by step. Its own time is kept apart so the project's figure
@@ -170,6 +174,7 @@ class Recorder final : public BulletStepObserver {
 
   void BeforeStep(const btDiscreteDynamicsWorld& world, float dt) override {
     Clock::time_point start = Clock::now();
+    Settle();
     StepRecord& step = steps.emplace_back();
     step.dt = dt;
     ++generation_;
@@ -187,7 +192,27 @@ class Recorder final : public BulletStepObserver {
   }
 
   void OnRay(const btVector3& from, const btVector3& to, bool all) override {
-    if (!steps.empty()) steps.back().rays.push_back({from, to, all});
+    if (steps.empty()) return;
+    StepRecord& step = steps.back();
+    step.rays.push_back({from, to, all, static_cast<int>(step.refusedObjects.size()), 0});
+  }
+
+  void OnRayRefused(const btCollisionObject& object) override {
+    if (steps.empty() || steps.back().rays.empty()) return;
+    steps.back().refusedObjects.push_back(&object);
+    ++steps.back().rays.back().refusedCount;
+  }
+
+  // Gives the objects the last step's rays turned away the ids the bare world knows them by. It
+  // runs once those rays are over, so that none of its time is counted as the game's.
+  void Settle() {
+    if (steps.empty()) return;
+    StepRecord& step = steps.back();
+    for (const btCollisionObject* object : step.refusedObjects) {
+      auto found = known_.find(object);
+      step.refused.push_back(found != known_.end() ? found->second.id : 0);  // 0: not in the bare world yet
+    }
+    step.refusedObjects.clear();
   }
 
  private:
@@ -299,7 +324,7 @@ class BareWorld {
     }
     for (const BodyState& state : step.bodies) Apply(state, step);
     world_.stepSimulation(step.dt, 0);
-    for (const Ray& ray : step.rays) Cast(ray);
+    for (const Ray& ray : step.rays) Cast(ray, step);
   }
 
  private:
@@ -392,15 +417,32 @@ class BareWorld {
     }
   }
 
-  void Cast(const Ray& ray) {
+  // A ray callback that skips the objects the game's ray turned away, as a program of its own
+  // would skip its own tank.
+  template <class Callback>
+  struct Skipping : Callback {
+    Skipping(const btVector3& from, const btVector3& to, const std::vector<const btCollisionObject*>& skipped)
+        : Callback(from, to), skipped(skipped) {
+      this->m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return std::find(skipped.begin(), skipped.end(), proxy->m_clientObject) == skipped.end();
+    }
+    const std::vector<const btCollisionObject*>& skipped;
+  };
+
+  void Cast(const Ray& ray, const StepRecord& step) {
+    skipped_.clear();
+    for (int i = 0; i < ray.refusedCount; ++i) {
+      auto found = objects_.find(step.refused[static_cast<size_t>(ray.firstRefused + i)]);
+      if (found != objects_.end()) skipped_.push_back(found->second.object.get());
+    }
     if (ray.all) {
-      btCollisionWorld::AllHitsRayResultCallback hits(ray.from, ray.to);
-      hits.m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+      Skipping<btCollisionWorld::AllHitsRayResultCallback> hits(ray.from, ray.to, skipped_);
       world_.rayTest(ray.from, ray.to, hits);
       benchmark::DoNotOptimize(hits.m_collisionObjects.size());
     } else {
-      btCollisionWorld::ClosestRayResultCallback hit(ray.from, ray.to);
-      hit.m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+      Skipping<btCollisionWorld::ClosestRayResultCallback> hit(ray.from, ray.to, skipped_);
       world_.rayTest(ray.from, ray.to, hit);
       benchmark::DoNotOptimize(hit.m_closestHitFraction);
     }
@@ -413,6 +455,7 @@ class BareWorld {
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   SameOwner filter_;
   std::map<int, Entry> objects_;
+  std::vector<const btCollisionObject*> skipped_;
 };
 
 // ----- scenes -----------------------------------------------------------------------------------
@@ -524,6 +567,7 @@ struct Totals {
 template <class Frame>
 bool RunChunk(Battle& battle, int frames, Frame frame, Totals* totals) {
   // Steps taken while the battle was set up come first, untimed.
+  battle.recorder.Settle();
   for (const StepRecord& step : battle.recorder.steps) battle.bare.Replay(step);
   battle.recorder.steps.clear();
   battle.recorder.ownTime = {};
@@ -531,6 +575,7 @@ bool RunChunk(Battle& battle, int frames, Frame frame, Totals* totals) {
   Clock::time_point start = Clock::now();
   for (int i = 0; i < frames && going; ++i) going = frame();
   double project = Seconds(Clock::now() - start - battle.recorder.ownTime);
+  battle.recorder.Settle();
   start = Clock::now();
   for (const StepRecord& step : battle.recorder.steps) battle.bare.Replay(step);
   double bare = Seconds(Clock::now() - start);
