@@ -1,13 +1,14 @@
 // What the game adds on top of its physics: a battle runs in the project while a recorder takes down
 // what it asks of Bullet (bodies, shapes, poses, forces, rays, one stepSimulation per fixed step);
 // the same work is then replayed in a world with only Bullet, in the same process, the two sides
-// taking turns. Per scene it prints the project's time per fixed step, the bare figure and their
-// ratio, as "level1-six-enemies ratio 1.24".
+// taking turns. A bare ray skips the objects the game's ray filter turned away before their shapes
+// were tested (an enemy's own tank), so both sides test the same shapes. Per scene it prints the
+// project's time per fixed step, the bare figure and their ratio, as "level1-six-enemies ratio 1.24".
 //
 // Scenes: the bot playing level 1 with six enemies, the bot playing level 20 (six enemies), the
 // 20-tank test arena with 100 rays a step, all twenty levels played to their end by the bot (the
-// whole game headless), and level 20 with fewer and more enemies to show
-// how the game's share grows per enemy.
+// whole game headless), and level 20 with 6, 20, 50 and 100 enemies, with a line per count of the
+// game's own time per enemy and per enemy added, to show whether that share grows linearly.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -728,9 +729,17 @@ BENCHMARK(BM_Level20SixEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The game's share as enemies are added: level 20's arena and blocks with 6 to 100 tanks, each on
 // a spawn point of the bench's own grid (the shipped line has eight points), so that every count
 // plays on the same kind of points.
+std::map<size_t, Totals>& EnemySeries() {
+  static std::map<size_t, Totals> series;
+  return series;
+}
+
 void BM_Level20WithEnemies(benchmark::State& state) {
   int enemies = static_cast<int>(state.range(0));
-  PlayLevelInChunks(state, "level20-" + std::to_string(enemies) + "-enemies", 20, {enemies, true});
+  const std::string scene = "level20-" + std::to_string(enemies) + "-enemies";
+  PlayLevelInChunks(state, scene, 20, {enemies, true});
+  if (auto found = Results().find(scene); found != Results().end())
+    EnemySeries()[found->second.enemies] = found->second;
 }
 BENCHMARK(BM_Level20WithEnemies)->Arg(6)->Arg(20)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -827,14 +836,9 @@ BENCHMARK(BM_TwentyLevelsByTheBot)->UseManualTime()->Iterations(1)->Unit(benchma
 // The game's share with more and more enemies on one level: per enemy, and for each enemy added
 // since the count before. A share that grows linearly keeps the added enemy's cost about constant.
 void PrintEnemyScaling() {
-  std::vector<const Totals*> series;
-  for (const auto& [scene, totals] : Results()) {
-    if (scene.starts_with("level20-") && totals.enemies > 0 && scene != "level20-six-enemies")
-      series.push_back(&totals);
-  }
-  std::sort(series.begin(), series.end(), [](const Totals* a, const Totals* b) { return a->enemies < b->enemies; });
   const Totals* before = nullptr;
-  for (const Totals* totals : series) {
+  for (const auto& count : EnemySeries()) {
+    const Totals* totals = &count.second;
     std::printf("level20 %zu enemies game %.1f us/step, %.2f us per enemy-step", totals->enemies,
                 totals->gameUsPerStep(), totals->gameUsPerStep() / static_cast<double>(totals->enemies));
     if (before != nullptr) {
