@@ -1,8 +1,8 @@
 #pragma once
 // The tuning of the ad pacing and of the ad networks, read from content/data/services/ads.txt: the
-// page delays, the start-up's wait for the menu ad and the ad switches that the start-up scene gives
-// the services object, and the networks' ids and keys, which are settings of the build. A missing file or a bad line
-// keeps the default.
+// page delays, the menu-ad waits and the ad switches that the start-up scene gives the services
+// object, and the networks' ids and keys, which are settings of the build. A missing file or a bad
+// line keeps the default.
 
 #include <array>
 #include <cstdint>
