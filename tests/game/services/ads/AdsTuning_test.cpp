@@ -18,7 +18,17 @@
 namespace tf {
 namespace {
 
-using AdsTuningTest = testing::EngineFixture;
+class AdsTuningTest : public testing::EngineFixture {
+ protected:
+  // A fresh ad manager with one line of the file applied to it, the log cleared before reading.
+  AdManager& ManagerAfter(const char* line) {
+    Log::Clear();
+    AdsTuning tuning = AdsTuning::Parse(line, "t");
+    AdManager& ads = engine().CreateObject("services").AddComponent<AdManager>();
+    tuning.ApplyTo(ads);
+    return ads;
+  }
+};
 
 TEST_F(AdsTuningTest, TheShippedFileSetsTheDelaysAndIds) {
   AdsTuning tuning = AdsTuning::Load();
@@ -61,11 +71,7 @@ TEST_F(AdsTuningTest, TheAdDelayAndRotationsReachTheAdManager) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    Log::Clear();
-    AdsTuning tuning = AdsTuning::Parse(c.line, "t");
-    Object& object = engine().CreateObject("services");
-    AdManager& ads = object.AddComponent<AdManager>();
-    tuning.ApplyTo(ads);
+    AdManager& ads = ManagerAfter(c.line);
     EXPECT_EQ(ads.AdDelay, c.delay);
     EXPECT_EQ(ads.RotationAdsList, c.interstitials);
     EXPECT_EQ(ads.RotationVideoAdsList, c.videos);
@@ -103,11 +109,7 @@ TEST_F(AdsTuningTest, TheMenuWaitsAndTheAdSwitchesReachTheAdManager) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    Log::Clear();
-    AdsTuning tuning = AdsTuning::Parse(c.line, "t");
-    Object& object = engine().CreateObject("services");
-    AdManager& ads = object.AddComponent<AdManager>();
-    tuning.ApplyTo(ads);
+    AdManager& ads = ManagerAfter(c.line);
     EXPECT_FLOAT_EQ(ads.menuAdDelay, c.menuAdDelay);
     EXPECT_FLOAT_EQ(ads.menuFallbackDelay, c.fallback);
     EXPECT_EQ(ads.AdInPages, c.switches);
