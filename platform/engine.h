@@ -317,6 +317,7 @@ class Component {
 
  private:
   friend class Engine;
+  friend class EngineInternals;
   friend class Object;
   void ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate);
   void CancelMethod(const MethodKey& key);
@@ -399,6 +400,7 @@ class Object {
 
  private:
   friend class Engine;
+  friend class EngineInternals;
   friend class Component;
   void AttachComponent(std::unique_ptr<Component> component);
 
@@ -562,36 +564,9 @@ class Engine {
   SceneInfo activeScene() const;
   void AddSceneLoadedHandler(Component& owner, std::function<void(const SceneInfo&)> handler);
 
-  // Internal: used by Object, Component, Time and the free functions above.
-  struct Clock {
-    // Kept in double so that long runs do not drift; Time hands out floats.
-    double deltaTime = 0, time = 0, unscaledDeltaTime = 0, unscaledTime = 0, timeScale = 1;
-    double fixedTime = 0, fixedAccumulator = 0;
-    bool inFixedStep = false;
-    int64_t frameCount = 0;
-  };
-  const Clock& clock() const;
-  void SetTimeScale(float scale);
-  bool inConstruction() const;
-  void RegisterComponent(Component& component);
-  // Keeps the list of enabled components on active objects that the per-step passes walk.
-  void NoteRunning(Component& component, bool running);
-  void OnActiveChanged(Object& object);
-  void Retag(Object& object, std::string tag);
-  void RequestDestroy(Object& object, float delay);
-  void RequestDestroy(Component& component);
-  void Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate);
-  void CancelScheduled(const Component& owner, const MethodKey* key);
-  bool IsScheduled(const Component& owner, const MethodKey* key) const;
-  RoutineHandle StartRoutine(Component& owner, Routine routine);
-  void StopRoutine(const Component& owner, RoutineHandle handle);
-  void StopRoutines(const Component& owner);
-  // Components whose creation step ran, in creation order (for iteration by platform systems).
-  const std::vector<Component*>& liveComponents() const;
-  // Restores every process-wide setting to its start-up value (tests start from a fresh state).
-  static void ResetProcessState();
-
  private:
+  // The runtime's parts reach the engine's bookkeeping through EngineInternals (runtime/core).
+  friend class EngineInternals;
   struct ScheduledCall;
   struct RoutineState;
   struct SceneEntry;

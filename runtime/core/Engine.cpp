@@ -5,13 +5,10 @@
 #include <atomic>
 #include <unordered_set>
 
-#include "platform/camera.h"
-#include "platform/device.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
-#include "platform/resources.h"
+#include "runtime/core/EngineInternals.h"
 #include "runtime/core/EngineState.h"
-#include "runtime/resources/ContentDirectory.h"
 
 namespace tf {
 namespace {
@@ -25,14 +22,6 @@ constexpr double kMaxFrameDelta = 1.0 / 3.0;
 }  // namespace
 
 namespace {
-// Min-heap order on (due, sequence): earlier first, and calls due together run in scheduling order.
-struct CallLater {
-  template <class P>
-  bool operator()(const P& a, const P& b) const {
-    return a->due != b->due ? a->due > b->due : a->sequence > b->sequence;
-  }
-};
-
 void LogUnknownScene(const SceneInfo& which) {
   Log::Error("no scene \"" + which.name + "\" (build index " + std::to_string(which.buildIndex) + ") is registered");
 }
@@ -69,16 +58,6 @@ Engine::~Engine() {
 Engine& Engine::Current() { return *g_current; }
 Engine* Engine::TryCurrent() { return g_current; }
 
-void Engine::ResetProcessState() {
-  Log::Clear();
-  PlayerPrefs::ResetForTests();
-  InputFeed::Reset();
-  Device::Reset();
-  Resources::SetRoot(DefaultContentDirectory());
-  Camera::ResetScreenSize();
-  Picture::ResetLimits();
-}
-
 // ----- objects --------------------------------------------------------------------------------
 
 Object& Engine::CreateObject(const std::string& name, Transform* parent) {
@@ -107,20 +86,6 @@ void Engine::Tagged(Object& object, bool listed) {
   if (!listed && there) list.erase(at);
 }
 
-void Engine::Retag(Object& object, std::string tag) {
-  Tagged(object, false);
-  object.tag_ = std::move(tag);
-  Tagged(object, true);
-}
-
-void Engine::RegisterComponent(Component& component) {
-  component.id_ = state_->nextId++;
-  state_->components.push_back(&component);
-  JoinTypeLists(component);
-  Object& object = component.gameObject();
-  if (object.activeInHierarchy_ && !object.awakePending_) AwakeObject(object);
-}
-
 void Engine::BeginConstruction() { ++state_->constructionDepth; }
 
 void Engine::EndConstruction() {
@@ -144,7 +109,7 @@ void Engine::AwakeObject(Object& object) {
     }
     if (object.activeInHierarchy_ && c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
       c->enableCalled_ = true;
-      NoteRunning(*c, true);
+      EngineInternals::NoteRunning(*this, *c, true);
       c->OnEnable();
     }
     if (!c->started_ &&
@@ -152,11 +117,6 @@ void Engine::AwakeObject(Object& object) {
       state_->startPending.push_back(c);
     }
   }
-}
-
-void Engine::OnActiveChanged(Object& object) {
-  Transform* parent = object.transform().parent();
-  RefreshActive(object, parent == nullptr || parent->gameObject().activeInHierarchy_);
 }
 
 void Engine::RefreshActive(Object& object, bool parentActive) {
@@ -167,10 +127,10 @@ void Engine::RefreshActive(Object& object, bool parentActive) {
       if (!object.awakePending_) AwakeObject(object);
     } else {
       for (auto& c : object.components_) {
-        StopRoutines(*c);  // routines end when their object is switched off
+        EngineInternals::StopRoutines(*this, *c);  // routines end when their object is switched off
         if (c->enableCalled_ && !c->destroyed_) {
           c->enableCalled_ = false;
-          NoteRunning(*c, false);
+          EngineInternals::NoteRunning(*this, *c, false);
           c->OnDisable();
         }
       }
@@ -251,23 +211,6 @@ std::vector<Object*> Engine::AllObjects() const {
 
 // ----- removal --------------------------------------------------------------------------------
 
-void Engine::RequestDestroy(Object& object, float delay) {
-  if (delay > 0) {
-    state_->delayedDestroys.push_back({Ref<Object>(&object), state_->clock.time + delay});
-    return;
-  }
-  if (object.destroyRequested_) return;
-  object.destroyRequested_ = true;
-  state_->destroyQueue.push_back(&object);
-}
-
-void Engine::RequestDestroy(Component& component) {
-  if (std::find(state_->componentDestroyQueue.begin(), state_->componentDestroyQueue.end(), &component) ==
-      state_->componentDestroyQueue.end()) {
-    state_->componentDestroyQueue.push_back(&component);
-  }
-}
-
 void Engine::CollectTree(Object& object, std::vector<Object*>& out) {
   out.push_back(&object);
   for (Transform* child : object.transform().children()) CollectTree(child->gameObject(), out);
@@ -277,7 +220,7 @@ void Engine::TearDownComponent(Component& component) {
   if (component.destroyed_) return;
   if (component.enableCalled_) {
     component.enableCalled_ = false;
-    NoteRunning(component, false);
+    EngineInternals::NoteRunning(*this, component, false);
     component.OnDisable();
   }
   if (component.awoken_) component.OnDestroy();
@@ -368,7 +311,7 @@ void Engine::ProcessDestroys() {
       state_->delayedDestroys.erase(state_->delayedDestroys.begin() + static_cast<long>(i));
     } else if (state_->delayedDestroys[i].due <= state_->clock.time + kTimeSlack) {
       state_->delayedDestroys.erase(state_->delayedDestroys.begin() + static_cast<long>(i));
-      RequestDestroy(*object, 0);
+      EngineInternals::RequestDestroy(*this, *object, 0);
     } else {
       ++i;
     }
@@ -400,27 +343,6 @@ void Engine::ProcessDestroys() {
 
 // ----- scheduled calls ------------------------------------------------------------------------
 
-void Engine::Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate) {
-  auto entry = std::make_unique<ScheduledCall>(
-      ScheduledCall{&owner, key != nullptr, key ? *key : MethodKey{}, std::move(call),
-                    state_->clock.time + std::max(0.0f, delay), rate, state_->nextSequence++});
-  state_->scheduled.push_back(std::move(entry));
-  std::push_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
-}
-
-void Engine::CancelScheduled(const Component& owner, const MethodKey* key) {
-  for (auto& s : state_->scheduled) {
-    if (s->owner == &owner && (key == nullptr || (s->hasKey && s->key == *key))) s->cancelled = true;
-  }
-}
-
-bool Engine::IsScheduled(const Component& owner, const MethodKey* key) const {
-  for (const auto& s : state_->scheduled) {
-    if (!s->cancelled && s->owner == &owner && (key == nullptr || (s->hasKey && s->key == *key))) return true;
-  }
-  return false;
-}
-
 void Engine::RunScheduledCalls() {
   while (!state_->scheduled.empty() && state_->scheduled.front()->due <= state_->clock.time + kTimeSlack) {
     std::pop_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
@@ -441,20 +363,6 @@ void Engine::RunScheduledCalls() {
 
 // ----- routines -------------------------------------------------------------------------------
 
-RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-  if (!routine.valid()) return {};
-  auto state = std::make_unique<RoutineState>(RoutineState{&owner, state_->nextId++, routine.Release()});
-  RoutineState& ref = *state;
-  state_->routines.push_back(std::move(state));
-  if (!owner.gameObject().activeInHierarchy_) {
-    Log::Warning("a routine cannot start on \"" + owner.name() + "\" because the object is inactive");
-    ref.finished = true;
-    return {};
-  }
-  ResumeRoutine(ref);
-  return {ref.id};
-}
-
 void Engine::ResumeRoutine(RoutineState& state) {
   state.handle.promise().wait = {};
   state.handle.resume();
@@ -464,19 +372,7 @@ void Engine::ResumeRoutine(RoutineState& state) {
   }
   std::vector<Routine> children;
   children.swap(state.handle.promise().pendingChildren);
-  for (Routine& child : children) StartRoutine(*state.owner, std::move(child));
-}
-
-void Engine::StopRoutine(const Component& owner, RoutineHandle handle) {
-  for (auto& r : state_->routines) {
-    if (r->owner == &owner && r->id == handle.id) r->finished = true;
-  }
-}
-
-void Engine::StopRoutines(const Component& owner) {
-  for (auto& r : state_->routines) {
-    if (r->owner == &owner) r->finished = true;
-  }
+  for (Routine& child : children) EngineInternals::StartRoutine(*this, *state.owner, std::move(child));
 }
 
 void Engine::RunRoutines() {
@@ -594,14 +490,6 @@ void Engine::RunUpdates(void (Component::*step)(), Component::IdleHook idleHook)
     if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*step)();
   }
   state_->passWalk.resize(base);
-}
-
-void Engine::NoteRunning(Component& component, bool running) {
-  auto at = std::lower_bound(state_->running.begin(), state_->running.end(), component.id_,
-                             [](const Component* c, uint64_t id) { return c->id_ < id; });
-  bool listed = at != state_->running.end() && *at == &component;
-  if (running && !listed) state_->running.insert(at, &component);
-  if (!running && listed) state_->running.erase(at);
 }
 
 void Engine::FinishFrame() {
@@ -769,10 +657,10 @@ void SceneManager::OnSceneLoaded(Component& owner, std::function<void(const Scen
 }
 
 namespace {
-const Engine::Clock& ClockOrZero() {
-  static const Engine::Clock zero;
+const EngineClock& ClockOrZero() {
+  static const EngineClock zero;
   Engine* engine = Engine::TryCurrent();
-  return engine ? engine->clock() : zero;
+  return engine ? EngineInternals::clock(*engine) : zero;
 }
 }  // namespace
 
@@ -787,7 +675,7 @@ float Time::time() {
 float Time::unscaledDeltaTime() { return static_cast<float>(ClockOrZero().unscaledDeltaTime); }
 float Time::unscaledTime() { return static_cast<float>(ClockOrZero().unscaledTime); }
 float Time::timeScale() { return static_cast<float>(ClockOrZero().timeScale); }
-void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
+void Time::SetTimeScale(float scale) { EngineInternals::SetTimeScale(Engine::Current(), scale); }
 float Time::fixedTime() { return static_cast<float>(ClockOrZero().fixedTime); }
 int64_t Time::frameCount() { return ClockOrZero().frameCount; }
 
@@ -798,10 +686,6 @@ PrefsStore* Engine::prefs() const { return state_->prefs.get(); }
 void Engine::RequestQuit() { state_->quitRequested = true; }
 bool Engine::quitRequested() const { return state_->quitRequested; }
 SceneInfo Engine::activeScene() const { return state_->activeScene; }
-const Engine::Clock& Engine::clock() const { return state_->clock; }
-void Engine::SetTimeScale(float scale) { state_->clock.timeScale = scale < 0 ? 0 : scale; }
-bool Engine::inConstruction() const { return state_->constructionDepth > 0; }
-const std::vector<Component*>& Engine::liveComponents() const { return state_->components; }
 
 void Engine::InstallService(std::type_index type, std::shared_ptr<void> service, EngineSystem* system, size_t slot) {
   RemoveService(type);

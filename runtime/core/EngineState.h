@@ -11,8 +11,17 @@
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "runtime/core/EngineInternals.h"
 
 namespace tf {
+
+// Min-heap order on (due, sequence): earlier first, and calls due together run in scheduling order.
+struct CallLater {
+  template <class P>
+  bool operator()(const P& a, const P& b) const {
+    return a->due != b->due ? a->due > b->due : a->sequence > b->sequence;
+  }
+};
 
 struct Engine::ScheduledCall {
   Component* owner;
@@ -44,7 +53,7 @@ struct Engine::PendingLoad {
 };
 
 struct Engine::State {
-  Clock clock;
+  EngineClock clock;
   uint64_t nextId = 1;
   std::vector<std::unique_ptr<Object>> objects;
   std::vector<Component*> components;
