@@ -567,29 +567,6 @@ class Engine {
  private:
   // The runtime's parts reach the engine's bookkeeping through EngineInternals (runtime/core).
   friend class EngineInternals;
-  struct ScheduledCall;
-  struct RoutineState;
-  struct SceneEntry;
-  struct PendingLoad;
-
-  void RunStartSteps();
-  void RunFixedSteps();
-  void RunUpdates(void (Component::*step)(), Component::IdleHook idleHook);
-  void RunScheduledCalls();
-  void RunRoutines();
-  void FinishFrame();
-  void ProcessDestroys();
-  void DestroyBatch(std::vector<Object*> roots, std::vector<Component*> components);
-  void CollectTree(Object& object, std::vector<Object*>& out);
-  void TearDownComponent(Component& component);
-  void ForgetComponents(const std::vector<Component*>& gone);
-  void RefreshActive(Object& object, bool parentActive);
-  void AwakeObject(Object& object);
-  void ResumeRoutine(RoutineState& state);
-  void PerformSceneLoad(const SceneEntry& entry);
-  const SceneEntry* FindScene(const SceneInfo& which) const;
-  void AdvanceAsyncLoads();
-
   // Numbers the service types as they are first used; the same number in every engine.
   static size_t NextServiceSlot();
   template <class T>
@@ -597,13 +574,12 @@ class Engine {
     static const size_t slot = NextServiceSlot();
     return slot;
   }
-  // The rest of the engine's state lives in runtime/; only the slots stay here, for the inline
-  // Service<T>() that rays and steps call.
+  // The rest of the engine's state, and the passes of its frame, live in runtime/; only the slots
+  // stay here, for the inline Service<T>() that rays and steps call.
   struct State;
   std::unique_ptr<State> state_;
   std::vector<void*> serviceSlots_;  // by ServiceSlot<T>()
   void InstallService(std::type_index type, std::shared_ptr<void> service, EngineSystem* system, size_t slot);
-  void ClearServiceSlot(std::type_index type);
 
   // Type look-ups read a list per type, made on the first look-up and kept as components come and
   // go, in the order of a scan (objects by creation, then their components).
@@ -614,19 +590,13 @@ class Engine {
     void* cast;  // the component as the list's type
   };
   using TypeCast = void* (*)(Component*);
-  struct TypeList {
-    TypeCast cast;
-    std::vector<TypeMember> members;
-  };
+  struct TypeList;
   template <class T>
   static void* CastTo(Component* component) {
     return dynamic_cast<T*>(component);
   }
   const std::vector<TypeMember>& MembersOf(size_t slot, TypeCast cast) const;
   static bool Findable(const Component& component, bool includeInactive);
-  void JoinTypeLists(Component& component);
-  void Tagged(Object& object, bool listed);
-  void EachSystem(const std::function<void(EngineSystem&)>& hook);
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -20,9 +20,9 @@ void EngineInternals::RegisterComponent(Engine& engine, Component& component) {
   Engine::State& state = *engine.state_;
   component.id_ = state.nextId++;
   state.components.push_back(&component);
-  engine.JoinTypeLists(component);
+  state.JoinTypeLists(component);
   Object& object = component.gameObject();
-  if (object.activeInHierarchy_ && !object.awakePending_) engine.AwakeObject(object);
+  if (object.activeInHierarchy_ && !object.awakePending_) state.AwakeObject(object);
 }
 
 void EngineInternals::NoteRunning(Engine& engine, Component& component, bool running) {
@@ -36,13 +36,13 @@ void EngineInternals::NoteRunning(Engine& engine, Component& component, bool run
 
 void EngineInternals::OnActiveChanged(Engine& engine, Object& object) {
   Transform* parent = object.transform().parent();
-  engine.RefreshActive(object, parent == nullptr || parent->gameObject().activeInHierarchy_);
+  engine.state_->RefreshActive(object, parent == nullptr || parent->gameObject().activeInHierarchy_);
 }
 
 void EngineInternals::Retag(Engine& engine, Object& object, std::string tag) {
-  engine.Tagged(object, false);
+  engine.state_->Tagged(object, false);
   object.tag_ = std::move(tag);
-  engine.Tagged(object, true);
+  engine.state_->Tagged(object, true);
 }
 
 // ----- removal --------------------------------------------------------------------------------
@@ -75,9 +75,9 @@ bool Matches(const auto& call, const Component& owner, const MethodKey* key) {
 void EngineInternals::Schedule(Engine& engine, Component& owner, const MethodKey* key, std::function<void()> call,
                                float delay, float rate) {
   Engine::State& state = *engine.state_;
-  auto entry = std::make_unique<Engine::ScheduledCall>(
-      Engine::ScheduledCall{&owner, key != nullptr, key ? *key : MethodKey{}, std::move(call),
-                            state.clock.time + std::max(0.0f, delay), rate, state.nextSequence++});
+  auto entry = std::make_unique<Engine::State::ScheduledCall>(
+      Engine::State::ScheduledCall{&owner, key != nullptr, key ? *key : MethodKey{}, std::move(call),
+                                   state.clock.time + std::max(0.0f, delay), rate, state.nextSequence++});
   state.scheduled.push_back(std::move(entry));
   std::push_heap(state.scheduled.begin(), state.scheduled.end(), CallLater{});
 }
@@ -100,15 +100,16 @@ bool EngineInternals::IsScheduled(const Engine& engine, const Component& owner, 
 RoutineHandle EngineInternals::StartRoutine(Engine& engine, Component& owner, Routine routine) {
   if (!routine.valid()) return {};
   Engine::State& state = *engine.state_;
-  auto entry = std::make_unique<Engine::RoutineState>(Engine::RoutineState{&owner, state.nextId++, routine.Release()});
-  Engine::RoutineState& ref = *entry;
+  auto entry = std::make_unique<Engine::State::RoutineState>(
+      Engine::State::RoutineState{&owner, state.nextId++, routine.Release()});
+  Engine::State::RoutineState& ref = *entry;
   state.routines.push_back(std::move(entry));
   if (!owner.gameObject().activeInHierarchy_) {
     Log::Warning("a routine cannot start on \"" + owner.name() + "\" because the object is inactive");
     ref.finished = true;
     return {};
   }
-  engine.ResumeRoutine(ref);
+  state.ResumeRoutine(ref);
   return {ref.id};
 }
 
