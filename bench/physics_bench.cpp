@@ -8,6 +8,7 @@
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/tags.h"
 #include "runtime/core/ProcessState.h"
 #include "support/TestArena.h"
 #include "support/TestTank.h"
@@ -76,7 +77,7 @@ void BM_FixedStepOfArenaWith20AiDrivenTanks(benchmark::State& state) {
   engine.SetService<NavigationService>(MakeDetourNavigation());
   BuildTestArena(engine, BusyArena());
   Object& player = engine.CreateObject("Player");
-  player.SetTag("PlayerCar");
+  player.SetTag(tags::kPlayerCar);
   player.transform().SetPosition({0, 0, 30});
   PlaceTanks(engine, true);
   engine.Step(25, Time::fixedDeltaTime());

@@ -1,8 +1,8 @@
 #include "game/battle/EnemyDriver.h"
 
-#include "game/Tags.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/PlayerController.h"
+#include "platform/tags.h"
 
 namespace tf {
 namespace {

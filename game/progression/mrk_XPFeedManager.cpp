@@ -1,9 +1,9 @@
 #include "game/progression/mrk_XPFeedManager.h"
 
 #include "game/GameClassState.h"
-#include "game/Tags.h"
 #include "game/progression/mrk_XPFeedText.h"
 #include "platform/camera.h"
+#include "platform/tags.h"
 #include "platform/ui.h"
 
 namespace tf {
