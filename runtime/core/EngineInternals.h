@@ -1,7 +1,7 @@
 #pragma once
-// What the runtime's own parts (objects, components, Time, tweens, the audio backends) and the
-// tests ask of the engine beyond what game code calls. Only runtime/ and what links it include
-// this header; the layers keep it out of reach of game/ and content/.
+// What the runtime's own parts (objects, components, Time, tweens, the audio backend) ask of the
+// engine beyond what game code calls. Only runtime/ and what links it include this header; the
+// layers keep it out of reach of game/ and content/.
 
 #include <cstdint>
 #include <functional>
