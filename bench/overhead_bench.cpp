@@ -45,6 +45,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "runtime/core/ProcessState.h"
 #include "runtime/scenario/ScenarioRunner.h"
 #include "support/TestArena.h"
 #include "support/TestTank.h"
@@ -540,7 +541,7 @@ std::string SpawnGrid(const LevelSetup& level, int count) {
 }
 
 std::filesystem::path ShippedContent() {
-  Engine::ResetProcessState();
+  ResetProcessState();
   return Resources::root();
 }
 
@@ -590,7 +591,7 @@ bool RunChunk(Battle& battle, int frames, Frame frame, Totals* totals) {
 }
 
 void Quiet() {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Log::SetEcho(false);
 }
 

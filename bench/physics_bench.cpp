@@ -9,6 +9,7 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/tags.h"
+#include "runtime/core/ProcessState.h"
 #include "support/TestArena.h"
 #include "support/TestTank.h"
 
@@ -48,7 +49,7 @@ void CastRays(int count) {
 }
 
 void BM_FixedStepOfArenaWith20Tanks200StaticCollidersAnd100Rays(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
   BuildTestArena(engine, BusyArena());
@@ -70,7 +71,7 @@ BENCHMARK(BM_FixedStepOfArenaWith20Tanks200StaticCollidersAnd100Rays)
 // The same step with every tank under an AI driver chasing a target: navigation, six obstacle rays
 // and the driving of each tank, on top of the physics.
 void BM_FixedStepOfArenaWith20AiDrivenTanks(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
   engine.SetService<NavigationService>(MakeDetourNavigation());

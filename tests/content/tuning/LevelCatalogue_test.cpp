@@ -10,13 +10,14 @@
 #include "content/tuning/TankRecords.h"
 #include "game/battle/AiManager.h"
 #include "platform/engine.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
 
 class BattleDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::ResetProcessState(); }
+  void SetUp() override { ResetProcessState(); }
 };
 
 TEST_F(BattleDataTest, ShippedFilesGiveEveryLevelAndTankWithoutComplaint) {
