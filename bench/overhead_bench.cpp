@@ -179,6 +179,9 @@ class Recorder final : public BulletStepObserver {
     Settle();
     StepRecord& step = steps.emplace_back();
     step.dt = dt;
+    // The rays come while the game's time runs; room made here keeps their growth out of it.
+    step.rays.reserve(raysBefore_);
+    step.refusedObjects.reserve(refusedBefore_);
     ++generation_;
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) Take(*objects[i], step);
@@ -210,6 +213,8 @@ class Recorder final : public BulletStepObserver {
   void Settle() {
     if (steps.empty()) return;
     StepRecord& step = steps.back();
+    raysBefore_ = std::max(raysBefore_, step.rays.size());
+    refusedBefore_ = std::max(refusedBefore_, step.refusedObjects.size());
     for (const btCollisionObject* object : step.refusedObjects) {
       auto found = known_.find(object);
       step.refused.push_back(found != known_.end() ? found->second.id : 0);  // 0: not in the bare world yet
@@ -291,6 +296,7 @@ class Recorder final : public BulletStepObserver {
   }
 
   std::unordered_map<const btCollisionObject*, Known> known_;
+  size_t raysBefore_ = 0, refusedBefore_ = 0;  // the most any step has had so far
   uint64_t generation_ = 0;
   int nextId_ = 1;
 };
