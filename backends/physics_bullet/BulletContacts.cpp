@@ -61,7 +61,7 @@ BulletContactTracker::Pair& BulletContactTracker::PairFor(BulletColliderEntry& a
   return pair;
 }
 
-void BulletContactTracker::Collect(btDispatcher& dispatcher, const Resolver& resolve) {
+void BulletContactTracker::Collect(btDispatcher& dispatcher) {
   touches_.clear();
   now_.clear();
   for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -69,8 +69,8 @@ void BulletContactTracker::Collect(btDispatcher& dispatcher, const Resolver& res
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       if (point.getDistance() > kTouchDistance) continue;
-      BulletColliderEntry* a = resolve(manifold->getBody0(), point.m_index0);
-      BulletColliderEntry* b = resolve(manifold->getBody1(), point.m_index1);
+      BulletColliderEntry* a = ResolveBulletEntry(manifold->getBody0(), point.m_index0);
+      BulletColliderEntry* b = ResolveBulletEntry(manifold->getBody1(), point.m_index1);
       if (a == nullptr || b == nullptr || a == b) continue;
       // Bullet's normal points from the second body towards the first.
       Touch touch{kNoTouch,
@@ -99,8 +99,16 @@ void BulletContactTracker::Collect(btDispatcher& dispatcher, const Resolver& res
   std::sort(now_.begin(), now_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
 }
 
-void BulletContactTracker::Update(btDispatcher& dispatcher, const Resolver& resolve, const LiveTest& isLive) {
-  Collect(dispatcher, resolve);
+bool BulletContactTracker::IsLive(const Pair& pair) const {
+  for (uint64_t serial : forgotten_) {
+    if (serial == pair.firstSerial || serial == pair.secondSerial) return false;
+  }
+  return true;
+}
+
+void BulletContactTracker::Update(btDispatcher& dispatcher) {
+  forgotten_.clear();
+  Collect(dispatcher);
   // Both lists are sorted: one walk tells the pairs that ended from those that stay.
   exits_.clear();
   size_t j = 0;
@@ -115,27 +123,28 @@ void BulletContactTracker::Update(btDispatcher& dispatcher, const Resolver& reso
   // Handlers may switch colliders off, which edits touching_; the lists above are settled first.
   for (Pair& pair : exits_) {
     // A body may have left since the step before; an ending pair asks its colliders afresh.
-    if (isLive(pair.first, pair.firstSerial) && isLive(pair.second, pair.secondSerial)) {
+    if (IsLive(pair)) {
       pair.firstBody = pair.first->attachedRigidbody();
       pair.secondBody = pair.second->attachedRigidbody();
     }
-    Deliver(pair, kExit, isLive);
+    Deliver(pair, kExit);
   }
   // A pair forgotten meanwhile has a dead side, which Deliver skips.
-  for (const Pair& pair : now_) Deliver(pair, pair.stays ? kStay : kEnter, isLive);
+  for (const Pair& pair : now_) Deliver(pair, pair.stays ? kStay : kEnter);
   touching_.clear();
   for (const Pair& pair : now_) {
-    if (isLive(pair.first, pair.firstSerial) && isLive(pair.second, pair.secondSerial)) touching_.push_back(pair);
+    if (IsLive(pair)) touching_.push_back(pair);
   }
 }
 
 void BulletContactTracker::Forget(uint64_t serial) {
+  forgotten_.push_back(serial);
   std::erase_if(touching_,
                 [serial](const Pair& pair) { return pair.key.first == serial || pair.key.second == serial; });
 }
 
-void BulletContactTracker::Deliver(const Pair& pair, Phase phase, const LiveTest& isLive) {
-  auto live = [&] { return isLive(pair.first, pair.firstSerial) && isLive(pair.second, pair.secondSerial); };
+void BulletContactTracker::Deliver(const Pair& pair, Phase phase) {
+  auto live = [&] { return IsLive(pair); };
   if (!live()) return;
   if (pair.trigger) {
     if (phase == kStay) return;

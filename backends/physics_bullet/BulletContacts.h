@@ -4,7 +4,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,12 +13,10 @@ namespace tf {
 
 class BulletContactTracker {
  public:
-  using Resolver = std::function<BulletColliderEntry*(const btCollisionObject*, int childIndex)>;
-  using LiveTest = std::function<bool(const Collider*, uint64_t serial)>;
-
   // Reads the pairs that touch after a step and sends enter, stay and exit to both sides.
-  void Update(btDispatcher& dispatcher, const Resolver& resolve, const LiveTest& isLive);
-  // A collider left the world: its pairs end without notifications.
+  void Update(btDispatcher& dispatcher);
+  // A collider left the world: its pairs end without notifications. Every collider that leaves is
+  // named here, so a pair whose two serials were never forgotten still has both sides.
   void Forget(uint64_t serial);
 
  private:
@@ -47,8 +44,9 @@ class BulletContactTracker {
   enum Phase { kEnter, kStay, kExit };
 
   // Every buffer below is kept from step to step, so a running battle allocates nothing here.
-  void Collect(btDispatcher& dispatcher, const Resolver& resolve);
-  void Deliver(const Pair& pair, Phase phase, const LiveTest& isLive);
+  void Collect(btDispatcher& dispatcher);
+  void Deliver(const Pair& pair, Phase phase);
+  bool IsLive(const Pair& pair) const;
   template <class Call>
   void ForEachListeningComponent(const Collider& collider, Rigidbody* body, Component::IdleHook hook, Call call);
   Pair& PairFor(BulletColliderEntry& a, BulletColliderEntry& b);
@@ -59,6 +57,7 @@ class BulletContactTracker {
   std::vector<Pair> exits_;
   Collision collision_;
   std::vector<Component*> listeners_;
+  std::vector<uint64_t> forgotten_;  // since this update began; handlers may remove colliders
 };
 
 }  // namespace tf

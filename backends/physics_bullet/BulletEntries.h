@@ -87,4 +87,18 @@ struct BulletBodyEntry {
   Vector3 stepStartVelocity;  // before the solver met the contacts: what a knock is measured by
 };
 
+// The collider behind a Bullet object and, for a body's compound, one of its children; null when
+// there is none (a body's placeholder shape, an object of no collider).
+inline BulletColliderEntry* ResolveBulletEntry(const btCollisionObject* object, int childIndex) {
+  if (object->getUserIndex() == kBulletColliderObject) {
+    return static_cast<BulletColliderEntry*>(object->getUserPointer());
+  }
+  if (object->getUserIndex() != kBulletBodyObject) return nullptr;
+  const auto* body = static_cast<const BulletBodyEntry*>(object->getUserPointer());
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < body->solids.size()) {
+    return body->solids[static_cast<size_t>(childIndex)];
+  }
+  return body->solids.size() == 1 ? body->solids.front() : nullptr;
+}
+
 }  // namespace tf

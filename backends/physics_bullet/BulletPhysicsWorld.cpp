@@ -100,13 +100,8 @@ class BulletPhysicsWorld final : public PhysicsWorld {
                  Quaternion& rotation) const;
   btTransform BodyFrame(const BulletBodyEntry& body) const;
   bool IsStaticSolid(const BulletColliderEntry& entry) const { return entry.owner == nullptr && !entry.wasTrigger; }
-  BulletColliderEntry* Resolve(const btCollisionObject* object, int childIndex) const;
-  bool IsLive(const Collider* collider, uint64_t serial) const;
   // Casts into rayHits_; true when something was hit.
   bool CastInto(const RaycastQuery& query, bool all);
-  static BulletColliderEntry* ResolveIn(const void* world, const btCollisionObject* object, int child);
-  // False when no collider behind the object can pass the query, so the ray skips its shapes.
-  static bool AdmitsIn(const void* world, const btCollisionObject* object, const RaycastQuery& query);
   void ForgetSolid(BulletBodyEntry& body, BulletColliderEntry& entry);
 
   btDefaultCollisionConfiguration config_;
@@ -527,26 +522,7 @@ void BulletPhysicsWorld::OnFixedStep(float dt) {
   if (observer_ != nullptr) observer_->BeforeStep(world_, dt);
   world_.stepSimulation(dt, 0);
   WriteBack();
-  contacts_.Update(
-      dispatcher_, [this](const btCollisionObject* object, int child) { return Resolve(object, child); },
-      [this](const Collider* collider, uint64_t serial) { return IsLive(collider, serial); });
-}
-
-BulletColliderEntry* BulletPhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
-  if (object->getUserIndex() == kBulletColliderObject) {
-    return static_cast<BulletColliderEntry*>(object->getUserPointer());
-  }
-  if (object->getUserIndex() != kBulletBodyObject) return nullptr;
-  const auto* body = static_cast<const BulletBodyEntry*>(object->getUserPointer());
-  if (childIndex >= 0 && static_cast<size_t>(childIndex) < body->solids.size()) {
-    return body->solids[static_cast<size_t>(childIndex)];
-  }
-  return body->solids.size() == 1 ? body->solids.front() : nullptr;
-}
-
-bool BulletPhysicsWorld::IsLive(const Collider* collider, uint64_t serial) const {
-  auto it = colliders_.find(collider);
-  return it != colliders_.end() && it->second->serial == serial;
+  contacts_.Update(dispatcher_);
 }
 
 // ----- ray casts ------------------------------------------------------------------------------
@@ -561,20 +537,23 @@ bool RayAccepts(const RaycastQuery& query, const Collider& collider) {
   return query.ignoreTree == nullptr || !collider.transform().IsChildOf(query.ignoreTree->transform());
 }
 
+// A body passes a ray when one of its solid colliders does; other Bullet objects always pass.
+bool RayAdmits(const RaycastQuery& query, const btCollisionObject& object) {
+  if (object.getUserIndex() == kBulletColliderObject) {
+    return RayAccepts(query, *static_cast<const BulletColliderEntry*>(object.getUserPointer())->collider);
+  }
+  if (object.getUserIndex() != kBulletBodyObject) return true;
+  const auto* body = static_cast<const BulletBodyEntry*>(object.getUserPointer());
+  for (const BulletColliderEntry* child : body->solids) {
+    if (RayAccepts(query, *child->collider)) return true;
+  }
+  return false;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
-  using Resolve = BulletColliderEntry* (*)(const void* world, const btCollisionObject*, int);
-  using Admit = bool (*)(const void* world, const btCollisionObject*, const RaycastQuery&);
-  RayCollector(const RaycastQuery& query, Vector3 origin, Vector3 direction, float length, bool all, const void* world,
-               Resolve resolve, Admit admit, std::vector<std::pair<uint64_t, RaycastHit>>& hits)
-      : query(query),
-        origin(origin),
-        direction(direction),
-        length(length),
-        all(all),
-        world(world),
-        resolve(resolve),
-        admit(admit),
-        hits(hits) {
+  RayCollector(const RaycastQuery& query, Vector3 origin, Vector3 direction, float length, bool all,
+               std::vector<std::pair<uint64_t, RaycastHit>>& hits)
+      : query(query), origin(origin), direction(direction), length(length), all(all), hits(hits) {
     m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
     hits.clear();
   }
@@ -583,7 +562,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   // ignores: an enemy's obstacle rays start inside its own compound, which it never wants to hit.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (proxy->m_collisionFilterGroup != 0 && admit(world, object, query)) return true;
+    if (proxy->m_collisionFilterGroup != 0 && RayAdmits(query, *object)) return true;
     if (observer != nullptr) observer->OnRayRefused(*object);
     return false;
   }
@@ -592,7 +571,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    BulletColliderEntry* entry = resolve(world, result.m_collisionObject, child);
+    BulletColliderEntry* entry = ResolveBulletEntry(result.m_collisionObject, child);
     if (entry == nullptr || !Accepts(*entry->collider)) return m_closestHitFraction;
     btVector3 normal = normalInWorldSpace
                            ? result.m_hitNormalLocal
@@ -628,30 +607,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   Vector3 origin, direction;
   float length;
   bool all;
-  const void* world;
-  Resolve resolve;
-  Admit admit;
   std::vector<std::pair<uint64_t, RaycastHit>>& hits;
   BulletStepObserver* observer = nullptr;
 };
 
 }  // namespace
-
-BulletColliderEntry* BulletPhysicsWorld::ResolveIn(const void* world, const btCollisionObject* object, int child) {
-  return static_cast<const BulletPhysicsWorld*>(world)->Resolve(object, child);
-}
-
-bool BulletPhysicsWorld::AdmitsIn(const void*, const btCollisionObject* object, const RaycastQuery& query) {
-  if (object->getUserIndex() == kBulletColliderObject) {
-    return RayAccepts(query, *static_cast<const BulletColliderEntry*>(object->getUserPointer())->collider);
-  }
-  if (object->getUserIndex() != kBulletBodyObject) return true;
-  const auto* body = static_cast<const BulletBodyEntry*>(object->getUserPointer());
-  for (const BulletColliderEntry* child : body->solids) {
-    if (RayAccepts(query, *child->collider)) return true;
-  }
-  return false;
-}
 
 bool BulletPhysicsWorld::CastInto(const RaycastQuery& query, bool all) {
   if (structureDirty_) Sync();
@@ -659,8 +619,7 @@ bool BulletPhysicsWorld::CastInto(const RaycastQuery& query, bool all) {
   float length = std::min(query.maxDistance, kLongestRay);
   rayHits_.clear();
   if (direction == Vector3::zero() || !(length > 0)) return false;
-  RayCollector collector(query, query.origin, direction, length, all, this, &BulletPhysicsWorld::ResolveIn,
-                         &BulletPhysicsWorld::AdmitsIn, rayHits_);
+  RayCollector collector(query, query.origin, direction, length, all, rayHits_);
   collector.observer = observer_;
   if (observer_ != nullptr) observer_->OnRay(ToBt(query.origin), ToBt(query.origin + direction * length), all);
   world_.rayTest(ToBt(query.origin), ToBt(query.origin + direction * length), collector);
