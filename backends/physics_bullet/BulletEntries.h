@@ -81,6 +81,9 @@ struct BulletBodyEntry {
   bool kinematic = false;
   float mass = -1;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  bool dampingKnown = false;  // the damping below was worked out from the drag values beside it
+  float drag = 0, angularDrag = 0;
+  float linearDamping = 0, angularDamping = 0;
   Vector3 comOffset;  // centre of mass in the object's frame, scaled
   Vector3 writtenPosition;
   Quaternion writtenRotation;

@@ -386,8 +386,16 @@ void BulletPhysicsWorld::ApplyBodySettings(BulletBodyEntry& body) {
     rb.activate(true);
   }
 
+  // Drag rarely changes, and the exponentials are worked out again only when it does.
   auto damping = [](float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); };
-  rb.setDamping(damping(settings.drag), damping(settings.angularDrag));
+  if (!body.dampingKnown || settings.drag != body.drag || settings.angularDrag != body.angularDrag) {
+    body.drag = settings.drag;
+    body.angularDrag = settings.angularDrag;
+    body.linearDamping = damping(settings.drag);
+    body.angularDamping = damping(settings.angularDrag);
+    body.dampingKnown = true;
+  }
+  rb.setDamping(body.linearDamping, body.angularDamping);
   rb.setGravity(settings.useGravity && !body.kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
 }
 
