@@ -36,8 +36,11 @@ bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) { return p == 
 
 // The pose of a descendant in its ancestor's frame (scaled by the ancestor's scale but not rotated),
 // built from the local poses alone. Going through world poses would add float noise that changes
-// every step as the body moves, and every change is pushed into the compound shape.
-bool LocalPoseUnder(const Transform& ancestor, const Transform& descendant, Vector3& position, Quaternion& rotation) {
+// every step as the body moves, and every change is pushed into the compound shape. The scale comes
+// out as the descendant's world scale, multiplied in the same order, without its world pose being
+// worked out again.
+bool LocalPoseUnder(const Transform& ancestor, const Transform& descendant, Vector3& position, Quaternion& rotation,
+                    Vector3& scale) {
   constexpr int kDeepest = 16;
   const Transform* chain[kDeepest];
   int depth = 0;
@@ -45,7 +48,7 @@ bool LocalPoseUnder(const Transform& ancestor, const Transform& descendant, Vect
     if (t == nullptr || depth == kDeepest) return false;
     chain[depth++] = t;
   }
-  Vector3 scale = ancestor.lossyScale();
+  scale = ancestor.lossyScale();
   position = Vector3::zero();
   rotation = Quaternion::identity();
   for (int i = depth - 1; i >= 0; --i) {
@@ -96,8 +99,8 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   void RebuildBody(BulletBodyEntry& body);
   void PushBodyPose(BulletBodyEntry& body);
   void WriteBack();
-  void ChildPose(const BulletBodyEntry& body, const BulletColliderEntry& child, Vector3& position,
-                 Quaternion& rotation) const;
+  void ChildPose(const BulletBodyEntry& body, const BulletColliderEntry& child, Vector3& position, Quaternion& rotation,
+                 Vector3& scale) const;
   btTransform BodyFrame(const BulletBodyEntry& body) const;
   bool IsStaticSolid(const BulletColliderEntry& entry) const { return entry.owner == nullptr && !entry.wasTrigger; }
   // Casts into rayHits_; true when something was hit.
@@ -337,10 +340,10 @@ btTransform BulletPhysicsWorld::BodyFrame(const BulletBodyEntry& body) const {
 }
 
 void BulletPhysicsWorld::ChildPose(const BulletBodyEntry& body, const BulletColliderEntry& child, Vector3& position,
-                                   Quaternion& rotation) const {
+                                   Quaternion& rotation, Vector3& scale) const {
   const Transform& bodyTransform = body.body->transform();
   const Transform& t = child.collider->transform();
-  if (LocalPoseUnder(bodyTransform, t, position, rotation)) {
+  if (LocalPoseUnder(bodyTransform, t, position, rotation, scale)) {
     position = position - body.comOffset;
     return;
   }
@@ -348,6 +351,7 @@ void BulletPhysicsWorld::ChildPose(const BulletBodyEntry& body, const BulletColl
   Vector3 origin = bodyTransform.position() + bodyTransform.rotation() * body.comOffset;
   rotation = inverse * t.rotation();
   position = inverse * (t.position() - origin);
+  scale = t.lossyScale();
 }
 
 void BulletPhysicsWorld::ApplyBodySettings(BulletBodyEntry& body) {
@@ -404,14 +408,13 @@ void BulletPhysicsWorld::SyncSolidChildren(BulletBodyEntry& body) {
   bool moved = false;
   for (size_t i = 0; i < body.solids.size(); ++i) {
     BulletColliderEntry& child = *body.solids[i];
-    if (!(child.collider->shape() == child.builtShape) ||
-        !(child.collider->transform().lossyScale() == child.builtScale)) {
+    Vector3 position, scale;
+    Quaternion rotation;
+    ChildPose(body, child, position, rotation, scale);
+    if (!(child.collider->shape() == child.builtShape) || !(scale == child.builtScale)) {
       body.needsRebuild = true;
       return;
     }
-    Vector3 position;
-    Quaternion rotation;
-    ChildPose(body, child, position, rotation);
     if (SamePose(position, rotation, child.position, child.rotation)) continue;
     child.position = position;
     child.rotation = rotation;
@@ -434,7 +437,8 @@ void BulletPhysicsWorld::RebuildBody(BulletBodyEntry& body) {
     child->builtShape = child->collider->shape();
     child->builtScale = t.lossyScale();
     child->shape = BuildBulletShape(child->builtShape, child->builtScale);
-    ChildPose(body, *child, child->position, child->rotation);
+    Vector3 scale;
+    ChildPose(body, *child, child->position, child->rotation, scale);
     // A child that cannot be built keeps its slot so that child indices still match.
     btCollisionShape* shape = child->shape ? child->shape.shape.get() : body.placeholder.get();
     compound->addChildShape(ToBt(child->position + child->rotation * child->shape.center, child->rotation), shape);
