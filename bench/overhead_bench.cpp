@@ -161,15 +161,20 @@ struct StepRecord {
   std::vector<int> removals;
   std::vector<BodyState> bodies;
   std::vector<btTransform> childPoses;
-  std::vector<Moved> moved;                              // objects without a body whose pose changed
-  std::vector<Ray> rays;                                 // cast after the step, before the next one
-  std::vector<int> refused;                              // per ray, the objects its filter kept out of the narrow phase
-  std::vector<const btCollisionObject*> refusedObjects;  // the same until the recorder settles them
+  std::vector<Moved> moved;  // objects without a body whose pose changed
+  std::vector<Ray> rays;     // cast after the step, before the next one
+  std::vector<int> refused;  // per ray, the objects its filter kept out of the narrow phase
 };
 
 // Takes down the world's work step by step. Its own time is kept apart so the project's figure
 // does not carry it.
 class Recorder final : public BulletStepObserver {
+  // What the rays of the running step leave; first in the object, beside its vtable, so that a ray
+  // reaches no other memory of the recorder. They join their step in Settle, off the game's time.
+  std::vector<Ray> rays_;
+  std::vector<const btCollisionObject*> refusedObjects_;
+  bool taking_ = false;  // a step was taken down since the last Clear: rays belong to it
+
  public:
   std::vector<StepRecord> steps;
   Clock::duration ownTime{};
@@ -179,9 +184,7 @@ class Recorder final : public BulletStepObserver {
     Settle();
     StepRecord& step = steps.emplace_back();
     step.dt = dt;
-    // The rays come while the game's time runs; room made here keeps their growth out of it.
-    step.rays.reserve(raysBefore_);
-    step.refusedObjects.reserve(refusedBefore_);
+    taking_ = true;
     ++generation_;
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) Take(*objects[i], step);
@@ -197,15 +200,22 @@ class Recorder final : public BulletStepObserver {
   }
 
   void OnRay(const btVector3& from, const btVector3& to, bool all) override {
-    if (steps.empty()) return;
-    StepRecord& step = steps.back();
-    step.rays.push_back({from, to, all, static_cast<int>(step.refusedObjects.size()), 0});
+    if (!taking_) return;
+    rays_.push_back({from, to, all, static_cast<int>(refusedObjects_.size()), 0});
   }
 
   void OnRayRefused(const btCollisionObject& object) override {
-    if (steps.empty() || steps.back().rays.empty()) return;
-    steps.back().refusedObjects.push_back(&object);
-    ++steps.back().rays.back().refusedCount;
+    if (!taking_ || rays_.empty()) return;
+    refusedObjects_.push_back(&object);
+    ++rays_.back().refusedCount;
+  }
+
+  // The recording so far is replayed: what comes before the next step belongs to none.
+  void Clear() {
+    steps.clear();
+    rays_.clear();
+    refusedObjects_.clear();
+    taking_ = false;
   }
 
   // Gives the objects the last step's rays turned away the ids the bare world knows them by. It
@@ -213,13 +223,17 @@ class Recorder final : public BulletStepObserver {
   void Settle() {
     if (steps.empty()) return;
     StepRecord& step = steps.back();
-    raysBefore_ = std::max(raysBefore_, step.rays.size());
-    refusedBefore_ = std::max(refusedBefore_, step.refusedObjects.size());
-    for (const btCollisionObject* object : step.refusedObjects) {
+    const int refusedBefore = static_cast<int>(step.refused.size());
+    for (Ray ray : rays_) {
+      ray.firstRefused += refusedBefore;
+      step.rays.push_back(ray);
+    }
+    for (const btCollisionObject* object : refusedObjects_) {
       auto found = known_.find(object);
       step.refused.push_back(found != known_.end() ? found->second.id : 0);  // 0: not in the bare world yet
     }
-    step.refusedObjects.clear();
+    rays_.clear();
+    refusedObjects_.clear();
   }
 
  private:
@@ -296,7 +310,6 @@ class Recorder final : public BulletStepObserver {
   }
 
   std::unordered_map<const btCollisionObject*, Known> known_;
-  size_t raysBefore_ = 0, refusedBefore_ = 0;  // the most any step has had so far
   uint64_t generation_ = 0;
   int nextId_ = 1;
 };
@@ -577,7 +590,7 @@ bool RunChunk(Battle& battle, int frames, Frame frame, Totals* totals) {
   // Steps taken while the battle was set up come first, untimed.
   battle.recorder.Settle();
   for (const StepRecord& step : battle.recorder.steps) battle.bare.Replay(step);
-  battle.recorder.steps.clear();
+  battle.recorder.Clear();
   battle.recorder.ownTime = {};
   bool going = true;
   Clock::time_point start = Clock::now();
@@ -592,7 +605,7 @@ bool RunChunk(Battle& battle, int frames, Frame frame, Totals* totals) {
     totals->bare += bare;
     totals->steps += static_cast<long>(battle.recorder.steps.size());
   }
-  battle.recorder.steps.clear();
+  battle.recorder.Clear();
   return going;
 }
 
