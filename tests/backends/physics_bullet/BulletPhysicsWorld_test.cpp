@@ -315,6 +315,34 @@ TEST_F(PhysicsWorldTest, AnObjectSwitchedOffInsideItsNotificationLeavesQuietly) 
   EXPECT_EQ(engine().Service<PhysicsWorld>()->colliderCount(), 1);
 }
 
+struct SwitchOffAndOnOnContact : Component {
+  int enters = 0;
+  void OnCollisionEnter(const Collision&) override {
+    ++enters;
+    gameObject().SetActive(false);
+    gameObject().SetActive(true);
+  }
+};
+
+// The same collider leaves and joins again inside its notification: the pair it left is over, and the
+// collider that joined again meets the crate as a new pair.
+TEST_F(PhysicsWorldTest, AColliderThatLeavesAndRejoinsInsideItsNotificationStartsAFreshPair) {
+  // The ground joined first, so it hears of each new pair before the crate does.
+  Object& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  auto& flicker = ground.AddComponent<SwitchOffAndOnOnContact>();
+  Rigidbody& crate = BodyBox("Crate", {0, 1, 0}, {1, 1, 1});
+  auto& crateLog = crate.gameObject().AddComponent<ContactLog>();
+  for (int step = 0; step < 60 && flicker.enters == 0; ++step) FixedSteps(1);
+  ASSERT_EQ(flicker.enters, 1);
+  EXPECT_EQ(crateLog.enters["Ground"], 0) << "the crate hears nothing from the pair whose ground has left";
+  FixedSteps(1);
+  // The ground came back later than the crate, so now the crate hears first.
+  EXPECT_EQ(crateLog.enters["Ground"], 1) << "the ground that joined again meets the crate as a new pair";
+  EXPECT_EQ(flicker.enters, 2);
+  EXPECT_EQ(crateLog.exits["Ground"], 0) << "a pair that ended by leaving ends without a word";
+  EXPECT_EQ(engine().Service<PhysicsWorld>()->colliderCount(), 2);
+}
+
 // The body of a resting crate is taken away (its collider stays, now static): the pair that ends
 // names no body any more, and the crate's collider hears the exit without the removed body.
 TEST_F(PhysicsWorldTest, ABodyRemovedWhileTouchingEndsItsPairWithoutIt) {
