@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace tf {
 namespace {
@@ -13,7 +14,7 @@ OpenedAudio NothingHandedOver() {
 }  // namespace
 
 PendingAudioBackend::PendingAudioBackend(Opener opener) : opening_(handed_.get_future()) {
-  worker_ = std::thread([this, opener = std::move(opener)] {
+  auto work = [this, opener = std::move(opener)] {
     bool handed = false;
     HandOver handOver = [this, &handed](OpenedAudio opened) {
       if (handed) return;  // the first device stays; a second could not be told apart from it
@@ -26,11 +27,16 @@ PendingAudioBackend::PendingAudioBackend(Opener opener) : opening_(handed_.get_f
       // An exception must not end the game from a thread of its own; the game plays silent.
     }
     if (!handed) handed_.set_value(NothingHandedOver());
-  });
+  };
+  try {
+    worker_ = std::thread(work);
+  } catch (const std::system_error&) {
+    work();  // no thread to be had: the device opens here, as it did before it had one
+  }
 }
 
 PendingAudioBackend::~PendingAudioBackend() {
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
   // A game that never made a sound still gets the line about its device, and the device closes
   // here, on the thread that would have used it.
   Ready();

@@ -212,6 +212,8 @@ std::unique_ptr<AudioBackend> StartSdlAudioBackend() {
     bool leftStarted = false;
     handOver(OpenDevice(leftStarted));
     if (leftStarted) SdlSubsystems::Quit(SDL_INIT_AUDIO);
+    // SDL frees what it keeps per thread (its error text) only for threads it started itself.
+    SDL_TLSCleanup();
   });
 }
 
