@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/BattleTankGun.h"
@@ -15,6 +14,7 @@
 #include "game/battle/PlayerShield.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/tags.h"
 
 namespace tf {
 namespace {

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "game/Tags.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/PlayerController.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/tags.h"
 
 namespace tf {
 namespace {

@@ -3,8 +3,8 @@
 #include "app/AutoPlayer.h"
 #include "app/BattleChecksum.h"
 #include "app/FrontEndPilot.h"
-#include "game/Tags.h"
 #include "platform/device.h"
+#include "platform/tags.h"
 #include "platform/tank_controller.h"
 
 namespace tf {

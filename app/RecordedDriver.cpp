@@ -1,8 +1,8 @@
 #include "app/RecordedDriver.h"
 
 #include "app/AutoPlayer.h"
-#include "game/Tags.h"
 #include "game/battle/GameManager.h"
+#include "platform/tags.h"
 #include "platform/tank_controller.h"
 
 namespace tf {

@@ -13,12 +13,13 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
 
 void RunBattle(benchmark::State& state, bool fight) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetPrefs(MakeMemoryPrefsStore());
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
@@ -18,7 +19,7 @@ class Target : public Component {
 };
 
 void BM_FrameWith1000UpdatingObjects(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   for (int i = 0; i < 1000; ++i) engine.CreateObject("spinner").AddComponent<Spinner>();
   engine.Step(1);
@@ -28,7 +29,7 @@ void BM_FrameWith1000UpdatingObjects(benchmark::State& state) {
 BENCHMARK(BM_FrameWith1000UpdatingObjects);
 
 void BM_TenThousandScheduledCallsFallingDue(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   auto& target = engine.CreateObject("target").AddComponent<Target>();
   engine.Step(1);

@@ -18,6 +18,7 @@
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "runtime/core/ProcessState.h"
 #include "runtime/scenario/ScenarioRunner.h"
 
 namespace tf {
@@ -79,7 +80,7 @@ void PlayLevel1(benchmark::State& state, bool bakeWhileLoading) {
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Engine::ResetProcessState();
+    ResetProcessState();
     Log::SetEcho(false);
     auto engine = std::make_unique<Engine>();
     if (!StartLevel(*engine, 1, bakeWhileLoading)) {

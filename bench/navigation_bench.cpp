@@ -7,6 +7,7 @@
 #include "backends/navigation_detour/DetourNavigation.h"
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "platform/navigation.h"
+#include "runtime/core/ProcessState.h"
 #include "support/TestArena.h"
 
 namespace tf {
@@ -19,7 +20,7 @@ void SetUpArena(Engine& engine) {
 }
 
 void BM_NavMeshBakeOfTestArena(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   SetUpArena(engine);
   for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Bake());
@@ -38,7 +39,7 @@ Vector3 ArenaPoint(uint32_t& seed) {
 }
 
 void BM_1000PathQueries(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   SetUpArena(engine);
   NavMesh::Bake();

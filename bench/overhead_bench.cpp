@@ -38,6 +38,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "runtime/core/ProcessState.h"
 #include "runtime/scenario/ScenarioRunner.h"
 #include "support/TestArena.h"
 #include "support/TestTank.h"
@@ -453,7 +454,7 @@ std::string WithEnemies(std::string levels, int level, int enemies) {
 }
 
 std::filesystem::path ShippedContent() {
-  Engine::ResetProcessState();
+  ResetProcessState();
   return Resources::root();
 }
 
@@ -498,7 +499,7 @@ bool RunChunk(Battle& battle, int frames, Frame frame, Totals* totals) {
 }
 
 void Quiet() {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Log::SetEcho(false);
 }
 

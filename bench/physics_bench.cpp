@@ -8,6 +8,8 @@
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/tags.h"
+#include "runtime/core/ProcessState.h"
 #include "support/TestArena.h"
 #include "support/TestTank.h"
 
@@ -47,7 +49,7 @@ void CastRays(int count) {
 }
 
 void BM_FixedStepOfArenaWith20Tanks200StaticCollidersAnd100Rays(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
   BuildTestArena(engine, BusyArena());
@@ -69,13 +71,13 @@ BENCHMARK(BM_FixedStepOfArenaWith20Tanks200StaticCollidersAnd100Rays)
 // The same step with every tank under an AI driver chasing a target: navigation, six obstacle rays
 // and the driving of each tank, on top of the physics.
 void BM_FixedStepOfArenaWith20AiDrivenTanks(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetService<PhysicsWorld>(MakeBulletPhysicsWorld());
   engine.SetService<NavigationService>(MakeDetourNavigation());
   BuildTestArena(engine, BusyArena());
   Object& player = engine.CreateObject("Player");
-  player.SetTag("PlayerCar");
+  player.SetTag(tags::kPlayerCar);
   player.transform().SetPosition({0, 0, 30});
   PlaceTanks(engine, true);
   engine.Step(25, Time::fixedDeltaTime());

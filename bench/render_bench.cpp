@@ -20,6 +20,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
@@ -145,7 +146,7 @@ void BuildBattle(Engine& engine) {
 
 void BM_ArenaFrame(benchmark::State& state) {
   bool minimap = state.range(0) != 0;
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetPrefs(MakeMemoryPrefsStore());
   DesktopWindow* window = DesktopWindow::Install(engine, WindowOptions{.vsync = false});
@@ -170,7 +171,7 @@ BENCHMARK(BM_ArenaFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_BattleFrame(benchmark::State& state) {
   bool minimap = state.range(0) != 0;
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetPrefs(MakeMemoryPrefsStore());
   DesktopWindow* window = DesktopWindow::Install(engine, WindowOptions{.vsync = false});

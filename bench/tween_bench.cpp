@@ -5,12 +5,13 @@
 
 #include "platform/engine.h"
 #include "platform/tween.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
 
 void BM_FrameWith500SpringScaleIns(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   std::vector<Object*> widgets;
   for (int i = 0; i < 500; ++i) widgets.push_back(&engine.CreateObject("widget"));
@@ -28,7 +29,7 @@ void BM_FrameWith500SpringScaleIns(benchmark::State& state) {
 BENCHMARK(BM_FrameWith500SpringScaleIns);
 
 void BM_StartAndCancelSlideIn(benchmark::State& state) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   Object& panel = engine.CreateObject("PopUp");
   for (auto _ : state) {

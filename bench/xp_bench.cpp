@@ -8,6 +8,7 @@
 #include "game/progression/mrk_XPDisplayManager.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "runtime/core/ProcessState.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using tf::XpManager;
 using Keys = tf::XpManager::Keys;
 
 void FreshXpState() {
-  tf::Engine::ResetProcessState();
+  tf::ResetProcessState();
   tf::ResetGameClassState();
   XpManager::IntializeXPData();
   PlayerPrefs::SetInt(Keys::MaxXpLevel, XpManager::Table().MaxXpLevel());

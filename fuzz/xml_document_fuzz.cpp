@@ -14,13 +14,14 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/xml.h"
+#include "runtime/core/ProcessState.h"
 
 namespace {
 
 // The services of the start-up scene, offline, so that pictures named by a document fail at once.
 struct Services {
   Services() {
-    tf::Engine::ResetProcessState();
+    tf::ResetProcessState();
     tf::Log::SetEcho(false);
     tf::Device::SetNetworkReachable(false);
     engine = std::make_unique<tf::Engine>();

@@ -317,6 +317,7 @@ class Component {
 
  private:
   friend class Engine;
+  friend class EngineInternals;
   friend class Object;
   void ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate);
   void CancelMethod(const MethodKey& key);
@@ -399,6 +400,7 @@ class Object {
 
  private:
   friend class Engine;
+  friend class EngineInternals;
   friend class Component;
   void AttachComponent(std::unique_ptr<Component> component);
 
@@ -562,59 +564,9 @@ class Engine {
   SceneInfo activeScene() const;
   void AddSceneLoadedHandler(Component& owner, std::function<void(const SceneInfo&)> handler);
 
-  // Internal: used by Object, Component, Time and the free functions above.
-  struct Clock {
-    // Kept in double so that long runs do not drift; Time hands out floats.
-    double deltaTime = 0, time = 0, unscaledDeltaTime = 0, unscaledTime = 0, timeScale = 1;
-    double fixedTime = 0, fixedAccumulator = 0;
-    bool inFixedStep = false;
-    int64_t frameCount = 0;
-  };
-  const Clock& clock() const;
-  void SetTimeScale(float scale);
-  bool inConstruction() const;
-  void RegisterComponent(Component& component);
-  // Keeps the list of enabled components on active objects that the per-step passes walk.
-  void NoteRunning(Component& component, bool running);
-  void OnActiveChanged(Object& object);
-  void Retag(Object& object, std::string tag);
-  void RequestDestroy(Object& object, float delay);
-  void RequestDestroy(Component& component);
-  void Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate);
-  void CancelScheduled(const Component& owner, const MethodKey* key);
-  bool IsScheduled(const Component& owner, const MethodKey* key) const;
-  RoutineHandle StartRoutine(Component& owner, Routine routine);
-  void StopRoutine(const Component& owner, RoutineHandle handle);
-  void StopRoutines(const Component& owner);
-  // Components whose creation step ran, in creation order (for iteration by platform systems).
-  const std::vector<Component*>& liveComponents() const;
-  // Restores every process-wide setting to its start-up value (tests start from a fresh state).
-  static void ResetProcessState();
-
  private:
-  struct ScheduledCall;
-  struct RoutineState;
-  struct SceneEntry;
-  struct PendingLoad;
-
-  void RunStartSteps();
-  void RunFixedSteps();
-  void RunUpdates(void (Component::*step)(), Component::IdleHook idleHook);
-  void RunScheduledCalls();
-  void RunRoutines();
-  void FinishFrame();
-  void ProcessDestroys();
-  void DestroyBatch(std::vector<Object*> roots, std::vector<Component*> components);
-  void CollectTree(Object& object, std::vector<Object*>& out);
-  void TearDownComponent(Component& component);
-  void ForgetComponents(const std::vector<Component*>& gone);
-  void RefreshActive(Object& object, bool parentActive);
-  void AwakeObject(Object& object);
-  void ResumeRoutine(RoutineState& state);
-  void PerformSceneLoad(const SceneEntry& entry);
-  const SceneEntry* FindScene(const SceneInfo& which) const;
-  void AdvanceAsyncLoads();
-
+  // The runtime's parts reach the engine's bookkeeping through EngineInternals (runtime/core).
+  friend class EngineInternals;
   // Numbers the service types as they are first used; the same number in every engine.
   static size_t NextServiceSlot();
   template <class T>
@@ -622,13 +574,12 @@ class Engine {
     static const size_t slot = NextServiceSlot();
     return slot;
   }
-  // The rest of the engine's state lives in runtime/; only the slots stay here, for the inline
-  // Service<T>() that rays and steps call.
+  // The rest of the engine's state, and the passes of its frame, live in runtime/; only the slots
+  // stay here, for the inline Service<T>() that rays and steps call.
   struct State;
   std::unique_ptr<State> state_;
   std::vector<void*> serviceSlots_;  // by ServiceSlot<T>()
   void InstallService(std::type_index type, std::shared_ptr<void> service, EngineSystem* system, size_t slot);
-  void ClearServiceSlot(std::type_index type);
 
   // Type look-ups read a list per type, made on the first look-up and kept as components come and
   // go, in the order of a scan (objects by creation, then their components).
@@ -639,19 +590,13 @@ class Engine {
     void* cast;  // the component as the list's type
   };
   using TypeCast = void* (*)(Component*);
-  struct TypeList {
-    TypeCast cast;
-    std::vector<TypeMember> members;
-  };
+  struct TypeList;
   template <class T>
   static void* CastTo(Component* component) {
     return dynamic_cast<T*>(component);
   }
   const std::vector<TypeMember>& MembersOf(size_t slot, TypeCast cast) const;
   static bool Findable(const Component& component, bool includeInactive);
-  void JoinTypeLists(Component& component);
-  void Tagged(Object& object, bool listed);
-  void EachSystem(const std::function<void(EngineSystem&)>& hook);
 };
 
 // ---------------------------------------------------------------------------------------------

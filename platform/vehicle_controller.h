@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "platform/tags.h"
 #include "platform/tank_controller.h"
 #include "platform/ui.h"
 
@@ -37,7 +38,7 @@ class VehicleController : public Component {
   Ref<Image> nosBar;             // fill = NoS / 100
 
   // Collision damage: hard knocks dent the parts near the contact, up to maximumDamage each. Objects
-  // tagged "TurretObject" keep their shape.
+  // tagged tags::kTurretObject keep their shape.
   bool useDamage = true;
   float damageThreshold = 4;  // relative speed below which a knock leaves no mark
   float damageRadius = 1.5f;
@@ -92,7 +93,7 @@ class VehicleAiDriver : public Component {
   float rayHeight = 0.5f;
 
   // ChasePlayer: the target, found 0.01 s after the first frame, and chased while closer than this.
-  std::string chaseTargetTag = "PlayerCar";
+  std::string chaseTargetTag = tags::kPlayerCar;
   float chaseDistance = 20;
   Ref<Object> chaseTarget;
   float distanceToTarget = 0;  // stored every frame

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/xml.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
@@ -45,7 +46,7 @@ class Collector final : public ReadingObserver {
 class ReaderScene {
  public:
   ReaderScene() {
-    Engine::ResetProcessState();
+    ResetProcessState();
     ResetGameClassState();
     engine_.SetPrefs(MakeMemoryPrefsStore());
     engine_.SetService<XmlParser>(MakePugiXmlParser());

@@ -9,7 +9,6 @@
 
 #include "content/scenes/BattleBuilders.h"
 #include "content/scenes/TankLook.h"
-#include "game/Tags.h"
 #include "game/battle/AiManager.h"
 #include "game/battle/InGamePowerManager.h"
 #include "game/battle/LevelManager.h"
@@ -17,6 +16,7 @@
 #include "game/battle/RotateTowardsExample.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/tags.h"
 
 namespace tf {
 namespace {

@@ -12,7 +12,6 @@
 #include "content/scenes/HitFeedback.h"
 #include "content/scenes/SceneWidgets.h"
 #include "content/scenes/TankLook.h"
-#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/AiShield.h"
@@ -27,6 +26,7 @@
 #include "game/progression/mrk_XP.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/tags.h"
 #include "platform/tank_controller.h"
 #include "platform/vehicle_controller.h"
 
@@ -144,7 +144,7 @@ Object& BuildPlayerTank(Engine& engine, const TankRecord& model, Transform* pare
   hull.size = model.hullSize;
   hull.friction = 0;  // the tracks do the gripping
   auto& body = root.AddComponent<Rigidbody>();
-  body.mass = 1500;
+  body.mass = model.mass;
   body.angularDrag = 2;
   body.centerOfMass = {0, -model.hullSize.y * 0.4f, 0};
   AddPlayerColliders(engine, root, model.hullSize);

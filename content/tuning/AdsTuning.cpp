@@ -49,6 +49,37 @@ bool ParseRotation(const std::string& text, std::vector<int32_t>& out) {
   return true;
 }
 
+// The start-up's wait for the menu-ad picture: the player watches the loading screen meanwhile, so
+// a longer wait than a minute is refused.
+void ReadMenuFallbackDelay(const SettingLine& line, const std::string& source, float& delay) {
+  float seconds = 0;
+  if (!ParseSeconds(line.value, seconds) || seconds > AdsTuning::kMaxMenuFallbackDelay) {
+    WarnSetting(source, line,
+                "menuFallbackDelay is not a number of seconds from 0 to " +
+                    std::to_string(static_cast<int>(AdsTuning::kMaxMenuFallbackDelay)));
+    return;
+  }
+  delay = seconds;
+}
+
+// The ad switches: six whole numbers, slot i holding i + 1 (on) or 0 (off). Any other number would
+// switch the slot off without saying so, so it is refused rather than read as off.
+bool ParseAdSwitches(const std::string& text, std::array<int32_t, 6>& out) {
+  std::array<int32_t, 6> switches{};
+  std::istringstream in(text);
+  std::string item;
+  size_t slot = 0;
+  while (std::getline(in, item, ',')) {
+    int32_t value = 0;
+    if (slot == switches.size() || !ParseWholeNumber(TrimSetting(item), value)) return false;
+    if (value != 0 && value != static_cast<int32_t>(slot) + 1) return false;
+    switches[slot++] = value;
+  }
+  if (slot != switches.size()) return false;
+  out = switches;
+  return true;
+}
+
 }  // namespace
 
 AdsTuning AdsTuning::Load() {
@@ -62,7 +93,7 @@ AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {
   const std::map<std::string, float*> delays = {
       {"LcAdDelay", &tuning.LcAdDelay},           {"LfAdDelay", &tuning.LfAdDelay},
       {"PreLfAdDelay", &tuning.PreLfAdDelay},     {"LsAdDelay", &tuning.LsAdDelay},
-      {"PopUpDelayTime", &tuning.PopUpDelayTime},
+      {"PopUpDelayTime", &tuning.PopUpDelayTime}, {"menuAdDelay", &tuning.menuAdDelay},
   };
   const std::map<std::string, std::string*> ids = {
       {"AdmobAdUnitID", &tuning.AdmobAdUnitID}, {"AdmobRewardID", &tuning.AdmobRewardID},
@@ -89,6 +120,12 @@ AdsTuning AdsTuning::Parse(const std::string& text, const std::string& source) {
     } else if (line.name == "AdDelay") {
       if (!ParseCoins(line.value, tuning.AdDelay))
         WarnSetting(source, line, "AdDelay is not a whole number of seconds");
+    } else if (line.name == "menuFallbackDelay") {
+      ReadMenuFallbackDelay(line, source, tuning.menuFallbackDelay);
+    } else if (line.name == "AdInPages") {
+      if (!ParseAdSwitches(line.value, tuning.AdInPages)) {
+        WarnSetting(source, line, "AdInPages is not six switches, slot i on with i + 1 or off with 0");
+      }
     } else if (auto rotation = rotations.find(line.name); rotation != rotations.end()) {
       if (!ParseRotation(line.value, *rotation->second)) {
         WarnSetting(source, line, line.name + " is not a list of network numbers 0 to 3");
@@ -108,6 +145,9 @@ void AdsTuning::ApplyTo(AdManager& ads) const {
   ads.PreLfAdDelay = PreLfAdDelay;
   ads.LsAdDelay = LsAdDelay;
   ads.PopUpDelayTime = PopUpDelayTime;
+  ads.menuAdDelay = menuAdDelay;
+  ads.menuFallbackDelay = menuFallbackDelay;
+  ads.AdInPages = AdInPages;
   ads.AdDelay = AdDelay;
   ads.RotationAdsList = RotationAdsList;
   ads.RotationVideoAdsList = RotationVideoAdsList;

@@ -1,5 +1,6 @@
 // Every value is checked for sense: a reload of 0 would fire every frame, a health of 0 would leave
-// the tank destroyed at the start, a negative price would pay the player for the tank.
+// the tank destroyed at the start, a negative price would pay the player for the tank, a mass of 0
+// would let the first knock fling the tank away.
 #include "content/tuning/TankRecords.h"
 
 #include <algorithm>
@@ -78,6 +79,7 @@ void ReadBattleValues(const DataLine& line, const std::string& source, TankRecor
   ReadInRange(line, "reload", 0.05f, 60, where, source, tank.reloadTime);
   ReadInRange(line, "recoil", 0, 1e6f, where, source, tank.recoilForce);
   ReadInRange(line, "topSpeed", 1, 60, where, source, tank.maxSpeed);
+  ReadInRange(line, "mass", 1, 1e6f, where, source, tank.mass);
   tank.hullSize = ReadHull(line, tank.hullSize, source);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The fifteen tanks as the tuning file "tanks" gives them, one line per tank in tank-number order,
 // read once for the garage and the battle alike. Garage: name ('_' for a space), price in coins,
-// hull colour and the detail bars. Battle: health, seconds between shots, recoil, hull size and top
-// speed. A line that lacks a readable name or price keeps its place but shows a plain tank for a
+// hull colour and the detail bars. Battle: health, seconds between shots, recoil, hull size, top
+// speed and mass. A line that lacks a readable name or price keeps its place but shows a plain tank for a
 // price that grows with its number, so a broken file neither gives tanks away nor shifts them out
 // of order; a value out of range keeps the plain one; both are logged.
 
@@ -28,6 +28,7 @@ struct TankRecord {
   float recoilForce = 1500;  // newtons on the hull per shot
   Vector3 hullSize{3, 1.2f, 5};
   float maxSpeed = 12;  // units per second
+  float mass = 1500;    // kilograms, what a shot's push and a ram have to move
 };
 
 class TankRecords {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/Tags.h"
 #include "game/battle/AiManager.h"
 #include "game/battle/GameManager.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
+#include "platform/tags.h"
 #include "platform/vehicle_controller.h"
 
 namespace tf {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/Tags.h"
 #include "game/battle/TurnTowards.h"
 #include "game/state/GameData.h"
 #include "platform/render.h"
+#include "platform/tags.h"
 
 namespace tf {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "game/Tags.h"
 #include "game/battle/GameManager.h"
 #include "game/state/GameData.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/tags.h"
 
 namespace tf {
 

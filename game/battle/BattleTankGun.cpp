@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Hud.h"
@@ -12,6 +11,7 @@
 #include "game/progression/mrk_XP.h"
 #include "game/progression/mrk_XPFeedManager.h"
 #include "platform/render.h"
+#include "platform/tags.h"
 
 namespace tf {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/Tags.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/AiShield.h"
 #include "game/battle/InGamePowerManager.h"
 #include "platform/audio.h"
+#include "platform/tags.h"
 #include "platform/tank_controller.h"
 
 namespace tf {

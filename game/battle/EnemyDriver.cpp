@@ -1,8 +1,8 @@
 #include "game/battle/EnemyDriver.h"
 
-#include "game/Tags.h"
 #include "game/battle/AiLauncher.h"
 #include "game/battle/PlayerController.h"
+#include "platform/tags.h"
 
 namespace tf {
 namespace {
@@ -45,9 +45,8 @@ void EnemyDriver::FiringRay(const RaycastHit& hit) {
   launcher->Shoot();
 }
 
-PlayerController* EnemyDriver::PlayerTank() {
-  Engine* engine = Engine::TryCurrent();
-  Object* tank = engine != nullptr ? engine->FindWithTag(tags::kPlayerCar) : nullptr;
+PlayerController* EnemyDriver::PlayerTank() const {
+  Object* tank = gameObject().engine().FindWithTag(tags::kPlayerCar);
   return tank != nullptr ? tank->GetComponent<PlayerController>() : nullptr;
 }
 

@@ -19,7 +19,7 @@ class EnemyDriver : public VehicleAiDriver {
   void FiringRay(const RaycastHit& hit);
   // Arms the player tank's ramming damage (the tank tagged "PlayerCar").
   static void ArmRamming(PlayerController* player);
-  static PlayerController* PlayerTank();
+  PlayerController* PlayerTank() const;
 };
 
 }  // namespace tf

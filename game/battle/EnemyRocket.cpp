@@ -1,7 +1,7 @@
 #include "game/battle/EnemyRocket.h"
 
-#include "game/Tags.h"
 #include "game/battle/PlayerController.h"
+#include "platform/tags.h"
 
 namespace tf {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/GameClassState.h"
-#include "game/Tags.h"
 #include "game/battle/Hud.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/PlayerController.h"
@@ -17,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/tags.h"
 #include "platform/tank_controller.h"
 #include "platform/vehicle_controller.h"
 

@@ -1,6 +1,6 @@
 #include "game/battle/MiniMapCam.h"
 
-#include "game/Tags.h"
+#include "platform/tags.h"
 
 namespace tf {
 

@@ -3,10 +3,10 @@
 #include <sstream>
 #include <string>
 
-#include "game/Tags.h"
 #include "game/battle/AiController.h"
 #include "game/battle/GameManager.h"
 #include "platform/camera.h"
+#include "platform/tags.h"
 #include "platform/tank_controller.h"
 
 namespace tf {

@@ -1,7 +1,7 @@
 #include "game/battle/PlayerRocket.h"
 
-#include "game/Tags.h"
 #include "game/battle/AiController.h"
+#include "platform/tags.h"
 
 namespace tf {
 

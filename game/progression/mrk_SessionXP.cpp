@@ -15,7 +15,7 @@ using Keys = XpManager::Keys;
 void mrk_SessionXP::Awake() {
   // The floating XP texts need the battle canvas before the first hit; the session is there from
   // the scene's start, so it sets them up.
-  mrk_XPFeedManager::Initialize();
+  mrk_XPFeedManager::Initialize(gameObject().engine());
 }
 
 void mrk_SessionXP::Start() {

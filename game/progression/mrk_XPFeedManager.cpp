@@ -1,9 +1,9 @@
 #include "game/progression/mrk_XPFeedManager.h"
 
 #include "game/GameClassState.h"
-#include "game/Tags.h"
 #include "game/progression/mrk_XPFeedText.h"
 #include "platform/camera.h"
+#include "platform/tags.h"
 #include "platform/ui.h"
 
 namespace tf {
@@ -13,19 +13,15 @@ Ref<Object> mrk_XPFeedManager::canvas = ClassWide(canvas);
 std::string mrk_XPFeedManager::lastText_ = ClassWide(lastText_);
 int mrk_XPFeedManager::textCount_ = ClassWide(textCount_);
 
-void mrk_XPFeedManager::Initialize() {
-  Engine* engine = Engine::TryCurrent();
-  if (engine == nullptr) return;
-  canvas = engine->FindObject(kCanvasName, true);
+void mrk_XPFeedManager::Initialize(Engine& engine) {
+  canvas = engine.FindObject(kCanvasName, true);
   if (!canvas) Log::Warning(std::string("no \"") + kCanvasName + "\" in this scene; XP texts will not show");
   if (!popupText) popupText = mrk_XPFeedText::Template();
 }
 
 Vector3 mrk_XPFeedManager::ScreenPointOf(const Transform& location) {
-  Engine* engine = Engine::TryCurrent();
-  if (engine == nullptr) return {};
   Camera* view = nullptr;
-  for (Camera* camera : engine->FindObjectsOfType<Camera>()) {
+  for (Camera* camera : location.gameObject().engine().FindObjectsOfType<Camera>()) {
     if (camera->CompareTag(tags::kMainCamera)) return camera->WorldToScreenPoint(location.position());
     if (view == nullptr) view = camera;
   }

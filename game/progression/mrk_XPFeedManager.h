@@ -18,7 +18,8 @@ class mrk_XPFeedManager {
   static ObjectTemplate popupText;  // the floating-text template
   static Ref<Object> canvas;        // the battle canvas
 
-  static void Initialize();
+  // Finds the canvas in the engine's scene.
+  static void Initialize(Engine& engine);
   static void CreateXPText(const std::string& text, Transform& location);
 
   // The latest text shown and how many were shown since the last reset.

@@ -4,13 +4,14 @@
 #include <unordered_map>
 
 #include "platform/audio.h"
+#include "runtime/core/EngineInternals.h"
 
 namespace tf {
 namespace {
 
 double RealNow() {
   Engine* engine = Engine::TryCurrent();
-  return engine ? engine->clock().unscaledTime : 0.0;
+  return engine ? EngineInternals::clock(*engine).unscaledTime : 0.0;
 }
 
 class NullAudioBackend : public AudioBackend {

@@ -5,13 +5,10 @@
 #include <atomic>
 #include <unordered_set>
 
-#include "platform/camera.h"
-#include "platform/device.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
-#include "platform/resources.h"
+#include "runtime/core/EngineInternals.h"
 #include "runtime/core/EngineState.h"
-#include "runtime/resources/ContentDirectory.h"
 
 namespace tf {
 namespace {
@@ -25,20 +22,12 @@ constexpr double kMaxFrameDelta = 1.0 / 3.0;
 }  // namespace
 
 namespace {
-// Min-heap order on (due, sequence): earlier first, and calls due together run in scheduling order.
-struct CallLater {
-  template <class P>
-  bool operator()(const P& a, const P& b) const {
-    return a->due != b->due ? a->due > b->due : a->sequence > b->sequence;
-  }
-};
-
 void LogUnknownScene(const SceneInfo& which) {
   Log::Error("no scene \"" + which.name + "\" (build index " + std::to_string(which.buildIndex) + ") is registered");
 }
 }  // namespace
 
-Engine::Engine() : state_(std::make_unique<State>()) {
+Engine::Engine() : state_(std::make_unique<State>(*this)) {
   if (g_current != nullptr) Log::Warning("a second engine was created; the newest one is current");
   g_current = this;
 }
@@ -49,12 +38,12 @@ Engine::~Engine() {
   for (auto& object : state_->objects) {
     if (object->transform().parent() == nullptr) roots.push_back(object.get());
   }
-  DestroyBatch(roots, {});
+  state_->DestroyBatch(roots, {});
   state_->routines.clear();
   state_->scheduled.clear();
   state_->systems.clear();
   for (auto it = state_->serviceOrder.rbegin(); it != state_->serviceOrder.rend(); ++it) {
-    ClearServiceSlot(*it);
+    state_->ClearServiceSlot(*it);
     state_->services.erase(*it);
   }
   serviceSlots_.clear();
@@ -68,16 +57,6 @@ Engine::~Engine() {
 
 Engine& Engine::Current() { return *g_current; }
 Engine* Engine::TryCurrent() { return g_current; }
-
-void Engine::ResetProcessState() {
-  Log::Clear();
-  PlayerPrefs::ResetForTests();
-  InputFeed::Reset();
-  Device::Reset();
-  Resources::SetRoot(DefaultContentDirectory());
-  Camera::ResetScreenSize();
-  Picture::ResetLimits();
-}
 
 // ----- objects --------------------------------------------------------------------------------
 
@@ -94,31 +73,17 @@ Object& Engine::CreateObject(const std::string& name, Transform* parent) {
     state_->constructionObjects.push_back(&ref);
   }
   state_->objects.push_back(std::move(object));
-  Tagged(ref, true);
+  state_->Tagged(ref, true);
   return ref;
 }
 
-void Engine::Tagged(Object& object, bool listed) {
-  std::vector<Object*>& list = state_->tagged[object.tag_];
+void Engine::State::Tagged(Object& object, bool listed) {
+  std::vector<Object*>& list = tagged[object.tag_];
   auto at =
       std::lower_bound(list.begin(), list.end(), object.id_, [](const Object* o, uint64_t id) { return o->id_ < id; });
   bool there = at != list.end() && *at == &object;
   if (listed && !there) list.insert(at, &object);
   if (!listed && there) list.erase(at);
-}
-
-void Engine::Retag(Object& object, std::string tag) {
-  Tagged(object, false);
-  object.tag_ = std::move(tag);
-  Tagged(object, true);
-}
-
-void Engine::RegisterComponent(Component& component) {
-  component.id_ = state_->nextId++;
-  state_->components.push_back(&component);
-  JoinTypeLists(component);
-  Object& object = component.gameObject();
-  if (object.activeInHierarchy_ && !object.awakePending_) AwakeObject(object);
 }
 
 void Engine::BeginConstruction() { ++state_->constructionDepth; }
@@ -130,11 +95,11 @@ void Engine::EndConstruction() {
   built.swap(state_->constructionObjects);
   for (Object* object : built) object->awakePending_ = false;
   for (Object* object : built) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_) AwakeObject(*object);
+    if (!object->destroyRequested_ && object->activeInHierarchy_) state_->AwakeObject(*object);
   }
 }
 
-void Engine::AwakeObject(Object& object) {
+void Engine::State::AwakeObject(Object& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
     if (c->destroyed_) continue;
@@ -144,22 +109,16 @@ void Engine::AwakeObject(Object& object) {
     }
     if (object.activeInHierarchy_ && c->enabled_ && !c->enableCalled_ && !c->destroyed_) {
       c->enableCalled_ = true;
-      NoteRunning(*c, true);
+      EngineInternals::NoteRunning(engine, *c, true);
       c->OnEnable();
     }
-    if (!c->started_ &&
-        std::find(state_->startPending.begin(), state_->startPending.end(), c) == state_->startPending.end()) {
-      state_->startPending.push_back(c);
+    if (!c->started_ && std::find(startPending.begin(), startPending.end(), c) == startPending.end()) {
+      startPending.push_back(c);
     }
   }
 }
 
-void Engine::OnActiveChanged(Object& object) {
-  Transform* parent = object.transform().parent();
-  RefreshActive(object, parent == nullptr || parent->gameObject().activeInHierarchy_);
-}
-
-void Engine::RefreshActive(Object& object, bool parentActive) {
+void Engine::State::RefreshActive(Object& object, bool parentActive) {
   bool nowActive = parentActive && object.activeSelf_;
   if (nowActive != object.activeInHierarchy_) {
     object.activeInHierarchy_ = nowActive;
@@ -167,10 +126,10 @@ void Engine::RefreshActive(Object& object, bool parentActive) {
       if (!object.awakePending_) AwakeObject(object);
     } else {
       for (auto& c : object.components_) {
-        StopRoutines(*c);  // routines end when their object is switched off
+        EngineInternals::StopRoutines(engine, *c);  // routines end when their object is switched off
         if (c->enableCalled_ && !c->destroyed_) {
           c->enableCalled_ = false;
-          NoteRunning(*c, false);
+          EngineInternals::NoteRunning(engine, *c, false);
           c->OnDisable();
         }
       }
@@ -195,8 +154,8 @@ const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast c
   return list->members;
 }
 
-void Engine::JoinTypeLists(Component& component) {
-  for (auto& list : state_->typeLists) {
+void Engine::State::JoinTypeLists(Component& component) {
+  for (auto& list : typeLists) {
     if (!list) continue;
     void* as = list->cast(&component);
     if (as == nullptr) continue;
@@ -251,33 +210,16 @@ std::vector<Object*> Engine::AllObjects() const {
 
 // ----- removal --------------------------------------------------------------------------------
 
-void Engine::RequestDestroy(Object& object, float delay) {
-  if (delay > 0) {
-    state_->delayedDestroys.push_back({Ref<Object>(&object), state_->clock.time + delay});
-    return;
-  }
-  if (object.destroyRequested_) return;
-  object.destroyRequested_ = true;
-  state_->destroyQueue.push_back(&object);
-}
-
-void Engine::RequestDestroy(Component& component) {
-  if (std::find(state_->componentDestroyQueue.begin(), state_->componentDestroyQueue.end(), &component) ==
-      state_->componentDestroyQueue.end()) {
-    state_->componentDestroyQueue.push_back(&component);
-  }
-}
-
-void Engine::CollectTree(Object& object, std::vector<Object*>& out) {
+void Engine::State::CollectTree(Object& object, std::vector<Object*>& out) {
   out.push_back(&object);
   for (Transform* child : object.transform().children()) CollectTree(child->gameObject(), out);
 }
 
-void Engine::TearDownComponent(Component& component) {
+void Engine::State::TearDownComponent(Component& component) {
   if (component.destroyed_) return;
   if (component.enableCalled_) {
     component.enableCalled_ = false;
-    NoteRunning(component, false);
+    EngineInternals::NoteRunning(engine, component, false);
     component.OnDisable();
   }
   if (component.awoken_) component.OnDestroy();
@@ -285,7 +227,7 @@ void Engine::TearDownComponent(Component& component) {
   EachSystem([&](EngineSystem& system) { system.OnComponentDestroyed(component); });
 }
 
-void Engine::DestroyBatch(std::vector<Object*> roots, std::vector<Component*> loose) {
+void Engine::State::DestroyBatch(std::vector<Object*> roots, std::vector<Component*> loose) {
   std::vector<Object*> doomed;
   for (Object* root : roots) CollectTree(*root, doomed);
   std::vector<Component*> gone;
@@ -321,69 +263,62 @@ void Engine::DestroyBatch(std::vector<Object*> roots, std::vector<Component*> lo
     }
   }
   auto isDoomed = [&doomedSet](Object* o) { return doomedSet.count(o) > 0; };
-  state_->constructionObjects.erase(
-      std::remove_if(state_->constructionObjects.begin(), state_->constructionObjects.end(), isDoomed),
-      state_->constructionObjects.end());
+  constructionObjects.erase(std::remove_if(constructionObjects.begin(), constructionObjects.end(), isDoomed),
+                            constructionObjects.end());
   for (Object* object : doomed) Tagged(*object, false);
-  state_->objects.erase(
-      std::remove_if(state_->objects.begin(), state_->objects.end(), [&](const auto& o) { return isDoomed(o.get()); }),
-      state_->objects.end());
+  objects.erase(std::remove_if(objects.begin(), objects.end(), [&](const auto& o) { return isDoomed(o.get()); }),
+                objects.end());
 }
 
-void Engine::ForgetComponents(const std::vector<Component*>& gone) {
+void Engine::State::ForgetComponents(const std::vector<Component*>& gone) {
   if (gone.empty()) return;
   std::unordered_set<Component*> set(gone.begin(), gone.end());
   auto isGone = [&set](Component* c) { return set.count(c) > 0; };
-  state_->components.erase(std::remove_if(state_->components.begin(), state_->components.end(), isGone),
-                           state_->components.end());
-  state_->running.erase(std::remove_if(state_->running.begin(), state_->running.end(), isGone), state_->running.end());
-  for (auto& list : state_->typeLists) {
+  components.erase(std::remove_if(components.begin(), components.end(), isGone), components.end());
+  running.erase(std::remove_if(running.begin(), running.end(), isGone), running.end());
+  for (auto& list : typeLists) {
     if (list) std::erase_if(list->members, [&](const TypeMember& m) { return isGone(m.component); });
   }
-  state_->startPending.erase(std::remove_if(state_->startPending.begin(), state_->startPending.end(), isGone),
-                             state_->startPending.end());
-  state_->componentDestroyQueue.erase(
-      std::remove_if(state_->componentDestroyQueue.begin(), state_->componentDestroyQueue.end(), isGone),
-      state_->componentDestroyQueue.end());
-  state_->scheduled.erase(std::remove_if(state_->scheduled.begin(), state_->scheduled.end(),
-                                         [&](const auto& s) { return isGone(s->owner); }),
-                          state_->scheduled.end());
-  std::make_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
-  state_->routines.erase(std::remove_if(state_->routines.begin(), state_->routines.end(),
-                                        [&](const auto& r) {
-                                          if (!isGone(r->owner)) return false;
-                                          r->handle.destroy();
-                                          return true;
-                                        }),
-                         state_->routines.end());
-  state_->sceneHandlers.erase(std::remove_if(state_->sceneHandlers.begin(), state_->sceneHandlers.end(),
-                                             [&](const State::SceneHandler& h) { return isGone(h.owner); }),
-                              state_->sceneHandlers.end());
+  startPending.erase(std::remove_if(startPending.begin(), startPending.end(), isGone), startPending.end());
+  componentDestroyQueue.erase(std::remove_if(componentDestroyQueue.begin(), componentDestroyQueue.end(), isGone),
+                              componentDestroyQueue.end());
+  scheduled.erase(std::remove_if(scheduled.begin(), scheduled.end(), [&](const auto& s) { return isGone(s->owner); }),
+                  scheduled.end());
+  std::make_heap(scheduled.begin(), scheduled.end(), CallLater{});
+  routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                [&](const auto& r) {
+                                  if (!isGone(r->owner)) return false;
+                                  r->handle.destroy();
+                                  return true;
+                                }),
+                 routines.end());
+  sceneHandlers.erase(std::remove_if(sceneHandlers.begin(), sceneHandlers.end(),
+                                     [&](const State::SceneHandler& h) { return isGone(h.owner); }),
+                      sceneHandlers.end());
 }
 
-void Engine::ProcessDestroys() {
-  for (size_t i = 0; i < state_->delayedDestroys.size();) {
-    Object* object = state_->delayedDestroys[i].object.get();
+void Engine::State::ProcessDestroys() {
+  for (size_t i = 0; i < delayedDestroys.size();) {
+    Object* object = delayedDestroys[i].object.get();
     if (object == nullptr) {
-      state_->delayedDestroys.erase(state_->delayedDestroys.begin() + static_cast<long>(i));
-    } else if (state_->delayedDestroys[i].due <= state_->clock.time + kTimeSlack) {
-      state_->delayedDestroys.erase(state_->delayedDestroys.begin() + static_cast<long>(i));
-      RequestDestroy(*object, 0);
+      delayedDestroys.erase(delayedDestroys.begin() + static_cast<long>(i));
+    } else if (delayedDestroys[i].due <= clock.time + kTimeSlack) {
+      delayedDestroys.erase(delayedDestroys.begin() + static_cast<long>(i));
+      EngineInternals::RequestDestroy(engine, *object, 0);
     } else {
       ++i;
     }
   }
   // Removal steps may ask for more removals; those are done in the same frame.
-  for (int round = 0; round < 16 && (!state_->destroyQueue.empty() || !state_->componentDestroyQueue.empty());
-       ++round) {
-    std::vector<Object*> objects;
-    objects.swap(state_->destroyQueue);
+  for (int round = 0; round < 16 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++round) {
+    std::vector<Object*> requested;
+    requested.swap(destroyQueue);
     std::vector<Component*> loose;
-    loose.swap(state_->componentDestroyQueue);
+    loose.swap(componentDestroyQueue);
     // A child whose ancestor is also going is removed with that ancestor.
-    std::unordered_set<Object*> set(objects.begin(), objects.end());
+    std::unordered_set<Object*> set(requested.begin(), requested.end());
     std::vector<Object*> roots;
-    for (Object* o : objects) {
+    for (Object* o : requested) {
       bool underAnother = false;
       for (Transform* p = o->transform().parent(); p != nullptr; p = p->parent()) {
         if (set.count(&p->gameObject())) underAnother = true;
@@ -400,89 +335,42 @@ void Engine::ProcessDestroys() {
 
 // ----- scheduled calls ------------------------------------------------------------------------
 
-void Engine::Schedule(Component& owner, const MethodKey* key, std::function<void()> call, float delay, float rate) {
-  auto entry = std::make_unique<ScheduledCall>(
-      ScheduledCall{&owner, key != nullptr, key ? *key : MethodKey{}, std::move(call),
-                    state_->clock.time + std::max(0.0f, delay), rate, state_->nextSequence++});
-  state_->scheduled.push_back(std::move(entry));
-  std::push_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
-}
-
-void Engine::CancelScheduled(const Component& owner, const MethodKey* key) {
-  for (auto& s : state_->scheduled) {
-    if (s->owner == &owner && (key == nullptr || (s->hasKey && s->key == *key))) s->cancelled = true;
-  }
-}
-
-bool Engine::IsScheduled(const Component& owner, const MethodKey* key) const {
-  for (const auto& s : state_->scheduled) {
-    if (!s->cancelled && s->owner == &owner && (key == nullptr || (s->hasKey && s->key == *key))) return true;
-  }
-  return false;
-}
-
-void Engine::RunScheduledCalls() {
-  while (!state_->scheduled.empty() && state_->scheduled.front()->due <= state_->clock.time + kTimeSlack) {
-    std::pop_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
-    std::unique_ptr<ScheduledCall> call = std::move(state_->scheduled.back());
-    state_->scheduled.pop_back();
+void Engine::State::RunScheduledCalls() {
+  while (!scheduled.empty() && scheduled.front()->due <= clock.time + kTimeSlack) {
+    std::pop_heap(scheduled.begin(), scheduled.end(), CallLater{});
+    std::unique_ptr<ScheduledCall> call = std::move(scheduled.back());
+    scheduled.pop_back();
     if (call->cancelled || call->owner->destroyed_ || call->owner->gameObject().destroyRequested_) continue;
     // The call runs while it is off the list, so a repeating call that cancels itself stays cancelled.
-    ScheduledCall* running = call.get();
+    ScheduledCall* current = call.get();
     if (call->rate >= 0) {
-      running->due += std::max(call->rate, 1e-4);
-      state_->scheduled.push_back(std::move(call));
-      std::push_heap(state_->scheduled.begin(), state_->scheduled.end(), CallLater{});
+      current->due += std::max(call->rate, 1e-4);
+      scheduled.push_back(std::move(call));
+      std::push_heap(scheduled.begin(), scheduled.end(), CallLater{});
     }
-    auto fn = running->call;  // copied: the call may reschedule or cancel and reorder the heap
+    auto fn = current->call;  // copied: the call may reschedule or cancel and reorder the heap
     fn();
   }
 }
 
 // ----- routines -------------------------------------------------------------------------------
 
-RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-  if (!routine.valid()) return {};
-  auto state = std::make_unique<RoutineState>(RoutineState{&owner, state_->nextId++, routine.Release()});
-  RoutineState& ref = *state;
-  state_->routines.push_back(std::move(state));
-  if (!owner.gameObject().activeInHierarchy_) {
-    Log::Warning("a routine cannot start on \"" + owner.name() + "\" because the object is inactive");
-    ref.finished = true;
-    return {};
-  }
-  ResumeRoutine(ref);
-  return {ref.id};
-}
-
-void Engine::ResumeRoutine(RoutineState& state) {
-  state.handle.promise().wait = {};
-  state.handle.resume();
-  if (state.handle.done() || *state.handle.promise().done) {
-    state.finished = true;
+void Engine::State::ResumeRoutine(RoutineState& routine) {
+  routine.handle.promise().wait = {};
+  routine.handle.resume();
+  if (routine.handle.done() || *routine.handle.promise().done) {
+    routine.finished = true;
     return;
   }
   std::vector<Routine> children;
-  children.swap(state.handle.promise().pendingChildren);
-  for (Routine& child : children) StartRoutine(*state.owner, std::move(child));
+  children.swap(routine.handle.promise().pendingChildren);
+  for (Routine& child : children) EngineInternals::StartRoutine(engine, *routine.owner, std::move(child));
 }
 
-void Engine::StopRoutine(const Component& owner, RoutineHandle handle) {
-  for (auto& r : state_->routines) {
-    if (r->owner == &owner && r->id == handle.id) r->finished = true;
-  }
-}
-
-void Engine::StopRoutines(const Component& owner) {
-  for (auto& r : state_->routines) {
-    if (r->owner == &owner) r->finished = true;
-  }
-}
-
-void Engine::RunRoutines() {
-  size_t count = state_->routines.size();  // routines started now first run on the next frame's pass
-  for (size_t i = 0; i < count && i < state_->routines.size(); ++i) {
-    RoutineState& state = *state_->routines[i];
+void Engine::State::RunRoutines() {
+  size_t count = routines.size();  // routines started now first run on the next frame's pass
+  for (size_t i = 0; i < count && i < routines.size(); ++i) {
+    RoutineState& state = *routines[i];
     if (state.finished || state.owner->destroyed_) continue;
     const Routine::Wait& wait = state.handle.promise().wait;
     bool ready = false;
@@ -491,28 +379,28 @@ void Engine::RunRoutines() {
         ready = true;
         break;
       case Routine::Wait::Kind::GameTime:
-        ready = state_->clock.time + kTimeSlack >= wait.until;
+        ready = clock.time + kTimeSlack >= wait.until;
         break;
       case Routine::Wait::Kind::RealTime:
-        ready = state_->clock.unscaledTime + kTimeSlack >= wait.until;
+        ready = clock.unscaledTime + kTimeSlack >= wait.until;
         break;
       case Routine::Wait::Kind::Frame:
-        ready = state_->clock.frameCount >= wait.frame;
+        ready = clock.frameCount >= wait.frame;
         break;
       case Routine::Wait::Kind::Condition:
       case Routine::Wait::Kind::Child:
         ready = wait.condition();
         break;
     }
-    if (ready) ResumeRoutine(*state_->routines[i]);
+    if (ready) ResumeRoutine(*routines[i]);
   }
-  state_->routines.erase(std::remove_if(state_->routines.begin(), state_->routines.end(),
-                                        [](const auto& r) {
-                                          if (!r->finished) return false;
-                                          r->handle.destroy();
-                                          return true;
-                                        }),
-                         state_->routines.end());
+  routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                [](const auto& r) {
+                                  if (!r->finished) return false;
+                                  r->handle.destroy();
+                                  return true;
+                                }),
+                 routines.end());
 }
 
 // ----- frame ----------------------------------------------------------------------------------
@@ -537,30 +425,30 @@ void Engine::RunFrame(float realSeconds) {
   state_->clock.time += state_->clock.deltaTime;
 
   InputFeed::BeginFrame();
-  EachSystem([&](EngineSystem& system) { system.OnInput(); });
-  RunStartSteps();
-  RunFixedSteps();
-  RunStartSteps();
-  RunUpdates(&Component::Update, Component::kIdleUpdate);
-  RunScheduledCalls();
-  RunRoutines();
-  RunUpdates(&Component::LateUpdate, Component::kIdleLateUpdate);
-  EachSystem([&](EngineSystem& system) { system.OnTweens(); });
-  EachSystem([&](EngineSystem& system) { system.OnDraw(); });
-  FinishFrame();
+  state_->EachSystem([&](EngineSystem& system) { system.OnInput(); });
+  state_->RunStartSteps();
+  state_->RunFixedSteps();
+  state_->RunStartSteps();
+  state_->RunUpdates(&Component::Update, Component::kIdleUpdate);
+  state_->RunScheduledCalls();
+  state_->RunRoutines();
+  state_->RunUpdates(&Component::LateUpdate, Component::kIdleLateUpdate);
+  state_->EachSystem([&](EngineSystem& system) { system.OnTweens(); });
+  state_->EachSystem([&](EngineSystem& system) { system.OnDraw(); });
+  state_->FinishFrame();
 }
 
-void Engine::RunStartSteps() {
+void Engine::State::RunStartSteps() {
   // Start steps may create components that need starting too; they wait for the next pass. The two
   // lists trade places, keeping what they hold in store.
-  if (state_->startPending.empty()) return;
-  std::vector<Component*>& pending = state_->startWalk;
-  pending.swap(state_->startPending);
-  state_->startPending.clear();
+  if (startPending.empty()) return;
+  std::vector<Component*>& pending = startWalk;
+  pending.swap(startPending);
+  startPending.clear();
   for (Component* c : pending) {
     if (c->started_ || c->destroyed_) continue;
     if (!c->isActiveAndEnabled()) {
-      state_->startPending.push_back(c);
+      startPending.push_back(c);
       continue;
     }
     c->started_ = true;
@@ -568,53 +456,45 @@ void Engine::RunStartSteps() {
   }
 }
 
-void Engine::RunFixedSteps() {
-  state_->clock.fixedAccumulator += state_->clock.deltaTime;
+void Engine::State::RunFixedSteps() {
+  clock.fixedAccumulator += clock.deltaTime;
   const double step = Time::fixedDeltaTime();
-  while (state_->clock.fixedAccumulator + kTimeSlack >= step) {
-    state_->clock.fixedAccumulator -= step;
-    state_->clock.fixedTime += step;
-    state_->clock.inFixedStep = true;
+  while (clock.fixedAccumulator + kTimeSlack >= step) {
+    clock.fixedAccumulator -= step;
+    clock.fixedTime += step;
+    clock.inFixedStep = true;
     RunUpdates(&Component::FixedUpdate, Component::kIdleFixedUpdate);
     EachSystem([&](EngineSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
-    state_->clock.inFixedStep = false;
+    clock.inFixedStep = false;
   }
 }
 
-void Engine::RunUpdates(void (Component::*step)(), Component::IdleHook idleHook) {
+void Engine::State::RunUpdates(void (Component::*step)(), Component::IdleHook idleHook) {
   // Only enabled components of active objects take part, in creation order, leaving out those whose
   // step turned out to be the empty default. The pass walks a copy (kept on one reusable stack):
   // components added during it have not started and are skipped; removals wait for frame end.
-  const size_t base = state_->passWalk.size();
-  state_->passWalk.insert(state_->passWalk.end(), state_->running.begin(), state_->running.end());
-  const size_t end = state_->passWalk.size();
+  const size_t base = passWalk.size();
+  passWalk.insert(passWalk.end(), running.begin(), running.end());
+  const size_t end = passWalk.size();
   for (size_t i = base; i < end; ++i) {
-    Component* c = state_->passWalk[i];
+    Component* c = passWalk[i];
     if (c->isIdle(idleHook)) continue;
     if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*step)();
   }
-  state_->passWalk.resize(base);
+  passWalk.resize(base);
 }
 
-void Engine::NoteRunning(Component& component, bool running) {
-  auto at = std::lower_bound(state_->running.begin(), state_->running.end(), component.id_,
-                             [](const Component* c, uint64_t id) { return c->id_ < id; });
-  bool listed = at != state_->running.end() && *at == &component;
-  if (running && !listed) state_->running.insert(at, &component);
-  if (!running && listed) state_->running.erase(at);
-}
-
-void Engine::FinishFrame() {
+void Engine::State::FinishFrame() {
   ProcessDestroys();
   AdvanceAsyncLoads();
-  if (state_->pendingLoad && !state_->pendingLoad->operation) {
-    const SceneEntry* entry = state_->pendingLoad->entry;
-    state_->pendingLoad.reset();
+  if (pendingLoad && !pendingLoad->operation) {
+    const SceneEntry* entry = pendingLoad->entry;
+    pendingLoad.reset();
     PerformSceneLoad(*entry);
   }
   EachSystem([&](EngineSystem& system) { system.OnFrameEnd(); });
-  if (state_->prefs) state_->prefs->Commit();
-  state_->retiredServices.clear();
+  if (prefs) prefs->Commit();
+  retiredServices.clear();
 }
 
 // ----- services -------------------------------------------------------------------------------
@@ -623,15 +503,15 @@ void Engine::FinishFrame() {
 // meanwhile, and keep removed services alive until the frame is over.
 // The snapshots share one stack of entries (a hook may walk the systems again), so that the walks
 // of a running frame allocate nothing.
-void Engine::EachSystem(const std::function<void(EngineSystem&)>& hook) {
-  const size_t base = state_->systemWalk.size();
-  state_->systemWalk.insert(state_->systemWalk.end(), state_->systems.begin(), state_->systems.end());
-  const size_t end = state_->systemWalk.size();
+void Engine::State::EachSystem(const std::function<void(EngineSystem&)>& hook) {
+  const size_t base = systemWalk.size();
+  systemWalk.insert(systemWalk.end(), systems.begin(), systems.end());
+  const size_t end = systemWalk.size();
   for (size_t i = base; i < end; ++i) {
-    auto entry = state_->systemWalk[i];
-    if (std::find(state_->systems.begin(), state_->systems.end(), entry) != state_->systems.end()) hook(*entry.second);
+    auto entry = systemWalk[i];
+    if (std::find(systems.begin(), systems.end(), entry) != systems.end()) hook(*entry.second);
   }
-  state_->systemWalk.erase(state_->systemWalk.begin() + static_cast<long>(base), state_->systemWalk.end());
+  systemWalk.erase(systemWalk.begin() + static_cast<long>(base), systemWalk.end());
 }
 
 void Engine::RemoveService(std::type_index type) {
@@ -642,7 +522,7 @@ void Engine::RemoveService(std::type_index type) {
       state_->systems.end());
   state_->serviceOrder.erase(std::remove(state_->serviceOrder.begin(), state_->serviceOrder.end(), type),
                              state_->serviceOrder.end());
-  ClearServiceSlot(type);
+  state_->ClearServiceSlot(type);
   state_->services.erase(type);
 }
 
@@ -651,9 +531,10 @@ size_t Engine::NextServiceSlot() {
   return next++;
 }
 
-void Engine::ClearServiceSlot(std::type_index type) {
-  auto found = state_->slotOfType.find(type);
-  if (found != state_->slotOfType.end() && found->second < serviceSlots_.size()) serviceSlots_[found->second] = nullptr;
+void Engine::State::ClearServiceSlot(std::type_index type) {
+  auto found = slotOfType.find(type);
+  if (found != slotOfType.end() && found->second < engine.serviceSlots_.size())
+    engine.serviceSlots_[found->second] = nullptr;
 }
 
 void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
@@ -672,77 +553,77 @@ void Engine::RegisterScene(const std::string& name, int buildIndex, SceneBuilder
       return;
     }
   }
-  state_->scenes.push_back(std::make_unique<SceneEntry>(SceneEntry{name, buildIndex, std::move(build)}));
+  state_->scenes.push_back(std::make_unique<State::SceneEntry>(State::SceneEntry{name, buildIndex, std::move(build)}));
 }
 
-const Engine::SceneEntry* Engine::FindScene(const SceneInfo& which) const {
-  for (const auto& entry : state_->scenes) {
+const Engine::State::SceneEntry* Engine::State::FindScene(const SceneInfo& which) const {
+  for (const auto& entry : scenes) {
     if (which.name.empty() ? entry->buildIndex == which.buildIndex : entry->name == which.name) return entry.get();
   }
   return nullptr;
 }
 
 void Engine::LoadScene(const SceneInfo& which) {
-  const SceneEntry* entry = FindScene(which);
+  const State::SceneEntry* entry = state_->FindScene(which);
   if (entry == nullptr) {
     LogUnknownScene(which);
     return;
   }
-  state_->pendingLoad = std::make_unique<PendingLoad>(PendingLoad{entry, nullptr});
+  state_->pendingLoad = std::make_unique<State::PendingLoad>(State::PendingLoad{entry, nullptr});
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const SceneInfo& which) {
   auto operation = std::make_shared<AsyncOperation>();
-  const SceneEntry* entry = FindScene(which);
+  const State::SceneEntry* entry = state_->FindScene(which);
   if (entry == nullptr) {
     LogUnknownScene(which);
     return operation;
   }
-  state_->pendingLoad = std::make_unique<PendingLoad>(PendingLoad{entry, operation});
+  state_->pendingLoad = std::make_unique<State::PendingLoad>(State::PendingLoad{entry, operation});
   return operation;
 }
 
-void Engine::AdvanceAsyncLoads() {
-  if (!state_->pendingLoad || !state_->pendingLoad->operation) return;
+void Engine::State::AdvanceAsyncLoads() {
+  if (!pendingLoad || !pendingLoad->operation) return;
   // Progress climbs to 0.9 over a few frames, then the scene is put in place and the operation is done.
-  AsyncOperation& operation = *state_->pendingLoad->operation;
+  AsyncOperation& operation = *pendingLoad->operation;
   if (operation.progress < 0.9f) {
     operation.progress = std::min(0.9f, operation.progress + 0.3f);
     return;
   }
-  auto done = state_->pendingLoad->operation;
-  const SceneEntry* entry = state_->pendingLoad->entry;
-  state_->pendingLoad.reset();
+  auto done = pendingLoad->operation;
+  const SceneEntry* entry = pendingLoad->entry;
+  pendingLoad.reset();
   PerformSceneLoad(*entry);
   done->progress = 1.0f;
   done->isDone = true;
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
-  const SceneEntry* entry = FindScene({name, -1});
+  const State::SceneEntry* entry = state_->FindScene({name, -1});
   if (entry == nullptr) {
     Log::Error("no scene \"" + name + "\" is registered");
     return;
   }
-  PerformSceneLoad(*entry);
+  state_->PerformSceneLoad(*entry);
 }
 
-void Engine::PerformSceneLoad(const SceneEntry& entry) {
+void Engine::State::PerformSceneLoad(const SceneEntry& entry) {
   std::vector<Object*> leaving;
-  for (auto& object : state_->objects) {
+  for (auto& object : objects) {
     if (object->transform().parent() == nullptr && !object->keepAlive_) leaving.push_back(object.get());
   }
   DestroyBatch(leaving, {});
-  state_->delayedDestroys.erase(std::remove_if(state_->delayedDestroys.begin(), state_->delayedDestroys.end(),
-                                               [](const State::DelayedDestroy& d) { return !d.object; }),
-                                state_->delayedDestroys.end());
-  state_->activeScene = {entry.name, entry.buildIndex};
-  BeginConstruction();
-  entry.build(*this);
-  EndConstruction();
-  std::vector<State::SceneHandler> handlers = state_->sceneHandlers;
+  delayedDestroys.erase(std::remove_if(delayedDestroys.begin(), delayedDestroys.end(),
+                                       [](const State::DelayedDestroy& d) { return !d.object; }),
+                        delayedDestroys.end());
+  activeScene = {entry.name, entry.buildIndex};
+  engine.BeginConstruction();
+  entry.build(engine);
+  engine.EndConstruction();
+  std::vector<State::SceneHandler> handlers = sceneHandlers;
   for (const State::SceneHandler& h : handlers) {
-    if (!h.owner->destroyed_) h.handler(state_->activeScene);
+    if (!h.owner->destroyed_) h.handler(activeScene);
   }
 }
 
@@ -769,10 +650,10 @@ void SceneManager::OnSceneLoaded(Component& owner, std::function<void(const Scen
 }
 
 namespace {
-const Engine::Clock& ClockOrZero() {
-  static const Engine::Clock zero;
+const EngineClock& ClockOrZero() {
+  static const EngineClock zero;
   Engine* engine = Engine::TryCurrent();
-  return engine ? engine->clock() : zero;
+  return engine ? EngineInternals::clock(*engine) : zero;
 }
 }  // namespace
 
@@ -787,7 +668,7 @@ float Time::time() {
 float Time::unscaledDeltaTime() { return static_cast<float>(ClockOrZero().unscaledDeltaTime); }
 float Time::unscaledTime() { return static_cast<float>(ClockOrZero().unscaledTime); }
 float Time::timeScale() { return static_cast<float>(ClockOrZero().timeScale); }
-void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
+void Time::SetTimeScale(float scale) { EngineInternals::SetTimeScale(Engine::Current(), scale); }
 float Time::fixedTime() { return static_cast<float>(ClockOrZero().fixedTime); }
 int64_t Time::frameCount() { return ClockOrZero().frameCount; }
 
@@ -798,10 +679,6 @@ PrefsStore* Engine::prefs() const { return state_->prefs.get(); }
 void Engine::RequestQuit() { state_->quitRequested = true; }
 bool Engine::quitRequested() const { return state_->quitRequested; }
 SceneInfo Engine::activeScene() const { return state_->activeScene; }
-const Engine::Clock& Engine::clock() const { return state_->clock; }
-void Engine::SetTimeScale(float scale) { state_->clock.timeScale = scale < 0 ? 0 : scale; }
-bool Engine::inConstruction() const { return state_->constructionDepth > 0; }
-const std::vector<Component*>& Engine::liveComponents() const { return state_->components; }
 
 void Engine::InstallService(std::type_index type, std::shared_ptr<void> service, EngineSystem* system, size_t slot) {
   RemoveService(type);

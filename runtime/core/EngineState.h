@@ -1,6 +1,7 @@
 #pragma once
-// The engine's own bookkeeping, kept out of platform/engine.h so that game code sees only the
-// facilities it is written against. Engine.cpp and the engine's tests read it.
+// The engine's own bookkeeping and the passes of its frame, kept out of platform/engine.h so that
+// game code sees only the facilities it is written against. Engine.cpp and EngineInternals.cpp
+// read it.
 
 #include <memory>
 #include <string>
@@ -11,40 +12,90 @@
 
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "runtime/core/EngineInternals.h"
 
 namespace tf {
 
-struct Engine::ScheduledCall {
-  Component* owner;
-  bool hasKey;
-  MethodKey key;
-  std::function<void()> call;
-  double due;
-  double rate;  // < 0: once
-  uint64_t sequence;
-  bool cancelled = false;
+// Min-heap order on (due, sequence): earlier first, and calls due together run in scheduling order.
+struct CallLater {
+  template <class P>
+  bool operator()(const P& a, const P& b) const {
+    return a->due != b->due ? a->due > b->due : a->sequence > b->sequence;
+  }
 };
 
-struct Engine::RoutineState {
-  Component* owner;
-  uint64_t id;
-  std::coroutine_handle<Routine::promise_type> handle;
-  bool finished = false;
-};
-
-struct Engine::SceneEntry {
-  std::string name;
-  int buildIndex;
-  SceneBuilder build;
-};
-
-struct Engine::PendingLoad {
-  const SceneEntry* entry;
-  std::shared_ptr<AsyncOperation> operation;  // null for a plain load
+struct Engine::TypeList {
+  TypeCast cast;
+  std::vector<TypeMember> members;
 };
 
 struct Engine::State {
-  Clock clock;
+  explicit State(Engine& owner) : engine(owner) {}
+
+  struct ScheduledCall {
+    Component* owner;
+    bool hasKey;
+    MethodKey key;
+    std::function<void()> call;
+    double due;
+    double rate;  // < 0: once
+    uint64_t sequence;
+    bool cancelled = false;
+  };
+  struct RoutineState {
+    Component* owner;
+    uint64_t id;
+    std::coroutine_handle<Routine::promise_type> handle;
+    bool finished = false;
+  };
+  struct SceneEntry {
+    std::string name;
+    int buildIndex;
+    SceneBuilder build;
+  };
+  struct PendingLoad {
+    const SceneEntry* entry;
+    std::shared_ptr<AsyncOperation> operation;  // null for a plain load
+  };
+  struct SceneHandler {
+    Component* owner;
+    std::function<void(const SceneInfo&)> handler;
+  };
+  struct DelayedDestroy {
+    Ref<Object> object;
+    double due;
+  };
+
+  // The frame's passes, in the order the frame runs them.
+  void RunStartSteps();
+  void RunFixedSteps();
+  void RunUpdates(void (Component::*step)(), Component::IdleHook idleHook);
+  void RunScheduledCalls();
+  void RunRoutines();
+  void FinishFrame();
+
+  void AwakeObject(Object& object);
+  void RefreshActive(Object& object, bool parentActive);
+  void ResumeRoutine(RoutineState& routine);
+  void JoinTypeLists(Component& component);
+  // Keeps the object in (or out of) the list of its tag.
+  void Tagged(Object& object, bool listed);
+
+  void ProcessDestroys();
+  void DestroyBatch(std::vector<Object*> roots, std::vector<Component*> loose);
+  void CollectTree(Object& object, std::vector<Object*>& out);
+  void TearDownComponent(Component& component);
+  void ForgetComponents(const std::vector<Component*>& gone);
+
+  const SceneEntry* FindScene(const SceneInfo& which) const;
+  void PerformSceneLoad(const SceneEntry& entry);
+  void AdvanceAsyncLoads();
+
+  void EachSystem(const std::function<void(EngineSystem&)>& hook);
+  void ClearServiceSlot(std::type_index type);
+
+  Engine& engine;
+  EngineClock clock;
   uint64_t nextId = 1;
   std::vector<std::unique_ptr<Object>> objects;
   std::vector<Component*> components;
@@ -61,15 +112,7 @@ struct Engine::State {
   std::vector<std::unique_ptr<SceneEntry>> scenes;
   std::unique_ptr<PendingLoad> pendingLoad;
   SceneInfo activeScene;
-  struct SceneHandler {
-    Component* owner;
-    std::function<void(const SceneInfo&)> handler;
-  };
   std::vector<SceneHandler> sceneHandlers;
-  struct DelayedDestroy {
-    Ref<Object> object;
-    double due;
-  };
   std::vector<DelayedDestroy> delayedDestroys;
   uint64_t nextSequence = 1;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services;

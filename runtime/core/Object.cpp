@@ -1,5 +1,6 @@
 // Objects and components: the parts of the lifecycle that belong to one object.
 #include "platform/engine.h"
+#include "runtime/core/EngineInternals.h"
 
 namespace tf {
 
@@ -12,13 +13,13 @@ Object& Object::Create(const std::string& name, Transform* parent) {
 }
 
 void Object::SetTag(std::string tag) {
-  if (tag != tag_) engine_->Retag(*this, std::move(tag));
+  if (tag != tag_) EngineInternals::Retag(*engine_, *this, std::move(tag));
 }
 
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  engine_->OnActiveChanged(*this);
+  EngineInternals::OnActiveChanged(*engine_, *this);
 }
 
 void Object::DontDestroyOnLoad() {
@@ -30,7 +31,7 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.object_ = this;
   components_.push_back(std::move(component));
-  engine_->RegisterComponent(ref);
+  EngineInternals::RegisterComponent(*engine_, ref);
 }
 
 Transform& Component::transform() const { return object_->transform(); }
@@ -44,11 +45,11 @@ void Component::SetEnabled(bool enabled) {
   if (!awoken_ || destroyed_ || !object_->activeInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
-    object_->engine().NoteRunning(*this, true);
+    EngineInternals::NoteRunning(object_->engine(), *this, true);
     OnEnable();
   } else if (!enabled && enableCalled_) {
     enableCalled_ = false;
-    object_->engine().NoteRunning(*this, false);
+    EngineInternals::NoteRunning(object_->engine(), *this, false);
     OnDisable();
   }
 }
@@ -56,21 +57,23 @@ void Component::SetEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
 
 void Component::ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate) {
-  object_->engine().Schedule(*this, &key, std::move(call), delay, rate);
+  EngineInternals::Schedule(object_->engine(), *this, &key, std::move(call), delay, rate);
 }
-void Component::CancelMethod(const MethodKey& key) { object_->engine().CancelScheduled(*this, &key); }
-bool Component::IsMethodScheduled(const MethodKey& key) const { return object_->engine().IsScheduled(*this, &key); }
-void Component::CancelInvoke() { object_->engine().CancelScheduled(*this, nullptr); }
-bool Component::IsInvoking() const { return object_->engine().IsScheduled(*this, nullptr); }
+void Component::CancelMethod(const MethodKey& key) { EngineInternals::CancelScheduled(object_->engine(), *this, &key); }
+bool Component::IsMethodScheduled(const MethodKey& key) const {
+  return EngineInternals::IsScheduled(object_->engine(), *this, &key);
+}
+void Component::CancelInvoke() { EngineInternals::CancelScheduled(object_->engine(), *this, nullptr); }
+bool Component::IsInvoking() const { return EngineInternals::IsScheduled(object_->engine(), *this, nullptr); }
 void Component::InvokeAfter(float delay, std::function<void()> call) {
-  object_->engine().Schedule(*this, nullptr, std::move(call), delay, -1);
+  EngineInternals::Schedule(object_->engine(), *this, nullptr, std::move(call), delay, -1);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-  return object_->engine().StartRoutine(*this, std::move(routine));
+  return EngineInternals::StartRoutine(object_->engine(), *this, std::move(routine));
 }
-void Component::StopCoroutine(RoutineHandle handle) { object_->engine().StopRoutine(*this, handle); }
-void Component::StopAllCoroutines() { object_->engine().StopRoutines(*this); }
+void Component::StopCoroutine(RoutineHandle handle) { EngineInternals::StopRoutine(object_->engine(), *this, handle); }
+void Component::StopAllCoroutines() { EngineInternals::StopRoutines(object_->engine(), *this); }
 
 Object& Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quaternion rotation, Transform* parent) {
   Engine& engine = Engine::Current();
@@ -83,7 +86,7 @@ Object& Instantiate(const ObjectTemplate& objectTemplate, Vector3 position, Quat
   return root;
 }
 
-void Destroy(Object& object, float delay) { object.engine().RequestDestroy(object, delay); }
-void Destroy(Component& component) { component.gameObject().engine().RequestDestroy(component); }
+void Destroy(Object& object, float delay) { EngineInternals::RequestDestroy(object.engine(), object, delay); }
+void Destroy(Component& component) { EngineInternals::RequestDestroy(component.gameObject().engine(), component); }
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "runtime/core/EngineInternals.h"
 
 namespace tf {
 
@@ -84,7 +85,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
   }
-  owner_->engine().OnActiveChanged(*owner_);
+  EngineInternals::OnActiveChanged(owner_->engine(), *owner_);
 }
 
 Transform* Transform::Find(const std::string& path) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "runtime/core/EngineInternals.h"
 
 namespace tf {
 namespace {
@@ -49,7 +50,7 @@ TweenSystem& TweenSystem::Current() {
 }
 
 uint64_t TweenSystem::Add(State state) {
-  const Engine::Clock& clock = Engine::Current().clock();
+  const EngineClock& clock = EngineInternals::clock(Engine::Current());
   state.id = nextId_++;
   state.startGameTime = clock.time;
   state.startRealTime = clock.unscaledTime;
@@ -97,7 +98,7 @@ void TweenSystem::OnTweens() {
 void TweenSystem::OnObjectDestroyed(Object& object) { CancelAllOf(object); }
 
 double TweenSystem::Now(const State& state) const {
-  const Engine::Clock& clock = Engine::Current().clock();
+  const EngineClock& clock = EngineInternals::clock(Engine::Current());
   return state.realTime ? clock.unscaledTime - state.startRealTime : clock.time - state.startGameTime;
 }
 

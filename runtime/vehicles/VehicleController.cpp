@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/tags.h"
 #include "platform/vehicle_controller.h"
 #include "runtime/vehicles/TrackDrive.h"
 
@@ -82,7 +83,7 @@ void VehicleController::OnCollisionEnter(const Collision& collision) {
 void VehicleController::Dent(Vector3 point, Vector3 push, float amount) {
   for (Part& part : parts_) {
     Object* object = part.object.get();
-    if (object == nullptr || object->CompareTag("TurretObject")) continue;
+    if (object == nullptr || object->CompareTag(tags::kTurretObject)) continue;
     Transform& t = object->transform();
     if (Vector3::Distance(t.position(), point) > damageRadius) continue;
     Transform* parent = t.parent();

@@ -10,6 +10,7 @@
 #include "backends/render_gl/WindowFixture.h"
 #include "content/scenes/GameScenes.h"
 #include "platform/ui.h"
+#include "runtime/core/ProcessState.h"
 #include "runtime/scenario/ScenarioRunner.h"
 
 namespace tf::testing {
@@ -30,7 +31,7 @@ class StartupScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HasDisplay()) GTEST_SKIP() << "no display; the _xvfb test runs these under a virtual X server";
-    Engine::ResetProcessState();
+    ResetProcessState();
     engine_ = std::make_unique<Engine>();
     engine_->SetPrefs(OpenStore(data_.path()));
     window_ = DesktopWindow::Install(*engine_, WindowOptions{.width = 1280, .height = 720, .vsync = false});

@@ -1,6 +1,7 @@
 // Engine services: systems installed or replaced from inside another system's hook.
 #include <memory>
 
+#include "runtime/core/ProcessState.h"
 #include "support/EngineFixture.h"
 
 namespace tf {
@@ -25,7 +26,7 @@ struct InstallingSystem : EngineSystem {
 };
 
 TEST(ServicesTest, SystemsInstalledFromAHookJoinWithoutBreakingTheFrame) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   int frameEnds = 0;
   engine.SetService(std::make_unique<InstallingSystem>(&engine, &frameEnds));

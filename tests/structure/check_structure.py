@@ -107,7 +107,7 @@ def class_wide_faults():
 
 # Outside runtime/ the engine is reached through a component or a parameter: a global that may be
 # null, or the wrong engine when a test runs two, is no way for game code to find it.
-ENGINE_GLOBAL = re.compile(r"\bEngine::Current\(\)")
+ENGINE_GLOBAL = re.compile(r"\bEngine::(?P<call>Current|TryCurrent)\(\)")
 
 
 def engine_global_faults():
@@ -116,9 +116,10 @@ def engine_global_faults():
             if path.suffix not in SUFFIXES or not path.is_file():
                 continue
             for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
-                if ENGINE_GLOBAL.search(line.split("//")[0]):
-                    yield (f"{path.relative_to(ROOT)}:{number}: calls Engine::Current(); {layer}/ reaches the engine "
-                           "through its component (gameObject().engine())")
+                found = ENGINE_GLOBAL.search(line.split("//")[0])
+                if found:
+                    yield (f"{path.relative_to(ROOT)}:{number}: calls Engine::{found['call']}(); {layer}/ reaches the "
+                           "engine through its component (gameObject().engine())")
 
 
 def format_faults(layers, clang_format):

@@ -19,7 +19,7 @@ CLEAN = {
     "  static void Show(int times = 1);\n};\n",
     "game/battle/Hud.cpp": "#include \"game/battle/Hud.h\"\n#include \"game/GameClassState.h\"\n"
     "Hud* Hud::instance = ClassWide(instance);\n"
-    "// Not Engine::Current(): the hud's own engine.\n"
+    "// Not Engine::Current() nor Engine::TryCurrent(): the hud's own engine.\n"
     "void Hud::Show(int) { Use(instance->gameObject().engine()); }\n",
     "content/scenes/Arena.cpp": "#include \"content/scenes/Arena.h\"\n#include \"game/battle/Hud.h\"\n",
     "runtime/tween/Easing.cpp": "#include <tweeny/easing.h>\n#include \"runtime/tween/Easing.h\"\n",
@@ -68,6 +68,10 @@ class StructureCheckTest(unittest.TestCase):
              "game/battle/Probe.cpp:2: calls Engine::Current()"),
             ("content/scenes/Arena.cpp", "void Build() {\n  auto& e = tf::Engine::Current();\n}\n",
              "content/scenes/Arena.cpp:2: calls Engine::Current()"),
+            ("game/battle/Probe.cpp", "void Probe() {\n  if (Engine* e = Engine::TryCurrent()) e->Step();\n}\n",
+             "game/battle/Probe.cpp:2: calls Engine::TryCurrent()"),
+            ("content/scenes/Arena.cpp", "void Build() { tf::Engine::TryCurrent()->Step(); }\n",
+             "content/scenes/Arena.cpp:1: calls Engine::TryCurrent()"),
         ]
         for name, text, fault in cases:
             with self.subTest(fault=fault):

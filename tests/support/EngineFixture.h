@@ -8,13 +8,14 @@
 #include "game/GameClassState.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf::testing {
 
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::ResetProcessState();
+    ResetProcessState();
     ResetGameClassState();
     engine_ = std::make_unique<Engine>();
     engine_->SetPrefs(MakeMemoryPrefsStore());

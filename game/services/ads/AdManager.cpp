@@ -115,7 +115,7 @@ void AdManager::LoadFirstScene() {
   if (PlayerPrefs::HasKey(keys::kWelcomeGift)) {
     if (IsMenuLoaded) return;
     SetLoadingOverlay(true);
-    OpenMenuScene(menuAdImg ? 0.0f : kMenuFallbackDelay, false);
+    OpenMenuScene(menuAdImg ? 0.0f : menuFallbackDelay, false);
     return;
   }
   // Written before the page opens, so quitting while it is shown does not offer it again.

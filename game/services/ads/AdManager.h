@@ -46,13 +46,14 @@ class AdManager : public Component {
   // One rotation advance looks at most this many slots (one per network).
   static constexpr int32_t kRotationSteps = 3;
 
-  // Seconds the start-up waits for the menu-ad picture before it opens the menu anyway.
-  static constexpr float kMenuFallbackDelay = 8.0f;
   static constexpr int kMenuBuildIndex = 1;
 
   Ref<Object> Loading;  // the full-screen loading overlay of the start-up scene
   GameCategory Game_Category = GameCategory::Other;
-  float menuAdDelay = 1.0f;  // seconds from opening the menu-ad page to the picture appearing
+  // Seconds from opening the menu-ad page to the picture appearing, and seconds the start-up waits
+  // for the menu-ad picture before it opens the menu anyway; the ads tuning file sets both.
+  float menuAdDelay = 1.0f;
+  float menuFallbackDelay = 8.0f;
   bool IsMenuAdOpened = false;
   float PopUpDelayTime = 1.0f;         // seconds from a level-complete announcement to its rating or sharing pop-up
   int32_t AdIndexAtRAdsList = 0;       // position in RotationAdsList whose turn the next interstitial is
@@ -60,6 +61,7 @@ class AdManager : public Component {
   int32_t SessionCount = 0;
   int32_t WelcomeGiftReward = 0;
   int32_t RewardToWatchAnotherVideo = 0;  // coins for one more video from the coin pop-up
+  // The ad switches; the ads tuning file sets them at start-up, the common document after it.
   std::array<int32_t, 6> AdInPages{1, 0, 0, 4, 0, 6};
   int32_t AdDelay = 90;          // seconds between interstitials; the ads tuning file sets it at start-up
   float LastAdShownTime = 0;     // game clock of the last interstitial attempt

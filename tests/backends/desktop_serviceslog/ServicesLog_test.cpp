@@ -20,6 +20,7 @@
 #include "platform/device.h"
 #include "platform/playgames.h"
 #include "platform/push.h"
+#include "runtime/core/ProcessState.h"
 #include "support/EngineFixture.h"
 
 namespace tf {
@@ -155,7 +156,7 @@ TEST_F(ServicesLogTest, TheCornerShowsTheLatestNotesForSixSecondsOfRealTime) {
 }
 
 TEST(JsonServicesLogTest, AFileThatCannotBeWrittenLeavesTheNoticesWorking) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   JsonServicesLog log(fs::path("/nonexistent-dir/services.jsonl"), true);
   EXPECT_FALSE(log.ok());

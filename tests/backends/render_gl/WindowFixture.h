@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf::testing {
 
@@ -23,7 +24,7 @@ class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HasDisplay()) GTEST_SKIP() << "no display; the _xvfb test runs these under a virtual X server";
-    Engine::ResetProcessState();
+    ResetProcessState();
     engine_ = std::make_unique<Engine>();
     engine_->SetPrefs(MakeMemoryPrefsStore());
     window_ = DesktopWindow::Install(*engine_, WindowOptions{.width = 1280, .height = 720, .vsync = false});

@@ -6,13 +6,14 @@
 #include "content/tuning/EnemyTuning.h"
 #include "content/tuning/TankRecords.h"
 #include "platform/engine.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
 
 class BattleDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::ResetProcessState(); }
+  void SetUp() override { ResetProcessState(); }
 };
 
 TEST_F(BattleDataTest, ShippedFilesGiveEveryLevelAndTankWithoutComplaint) {

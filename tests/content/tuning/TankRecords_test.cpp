@@ -89,6 +89,39 @@ TEST_F(TankRecordsTest, TheGarageAndTheBattleSeeOneRecordPerTank) {
   EXPECT_EQ(battle[14].name, "Tank 15");
 }
 
+TEST_F(TankRecordsTest, TheHullMassIsReadInKilogramsAndABadOneKeepsThePlainMass) {
+  struct Case {
+    const char* mass;  // the line's mass value; null: the line has none
+    float read;
+    const char* logged;  // null: read without complaint
+  };
+  const float plain = TankRecord{}.mass;
+  const Case cases[] = {
+      {"2400", 2400, nullptr},
+      {"1", 1, nullptr},  // the lightest hull the physics still pushes sensibly
+      {nullptr, plain, nullptr},
+      {"0", plain, "tanks tank 1: mass out of range, using 1500"},  // the first knock would fling it away
+      {"-800", plain, "mass out of range"},
+      {"2e6", plain, "mass out of range"},
+      {"heavy", plain, "tanks line 1: mass=heavy is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mass != nullptr ? c.mass : "(none)");
+    Log::Clear();
+    std::string line = "name=Bison price=3750 health=30";
+    if (c.mass != nullptr) line += std::string(" mass=") + c.mass;
+    auto tanks = TankRecords::Parse(line + "\n", "tanks");
+    ASSERT_EQ(tanks.size(), 1u);
+    EXPECT_FLOAT_EQ(tanks[0].mass, c.read);
+    EXPECT_FLOAT_EQ(tanks[0].health, 30) << "a bad mass spoils nothing else on the line";
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(Log::Contains(c.logged));
+    } else {
+      EXPECT_TRUE(Log::Lines().empty());
+    }
+  }
+}
+
 TEST_F(TankRecordsTest, NoTanksOrTooManyAreLoggedAndTheGarageStillHasTanks) {
   auto none = TankRecords::Parse("# nothing here\n", "tanks");
   ASSERT_EQ(none.size(), 1u);
@@ -107,7 +140,10 @@ TEST_F(TankRecordsTest, TheShippedFileGivesEveryTankWithTheFirstOneFree) {
   ASSERT_EQ(tanks.size(), static_cast<size_t>(GameData::totalCars));
   EXPECT_EQ(tanks[0].price, 0);
   for (size_t i = 1; i < tanks.size(); ++i) EXPECT_GT(tanks[i].price, 0) << tanks[i].name;
+  // The battle's physics was tuned with every player hull at 1500 kg.
+  for (const TankRecord& tank : tanks) EXPECT_FLOAT_EQ(tank.mass, 1500) << tank.name;
   EXPECT_FALSE(Log::Contains("fallback"));
+  EXPECT_FALSE(Log::Contains("out of range"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/Tags.h"
+#include "platform/tags.h"
 
 #include <gtest/gtest.h>
 

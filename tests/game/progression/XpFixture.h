@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf::testing {
 
@@ -22,7 +23,7 @@ class XpFixture : public ::testing::Test {
   static constexpr const char* kSmallTitles = "None\nRookie\nGunner\nCommander\nPrestige\n";
 
   void SetUp() override {
-    Engine::ResetProcessState();
+    ResetProcessState();
     ResetGameClassState();
     Resources::SetRoot(dir_.path());
     WriteResource("XPData/XPData.txt", kSmallTable);
@@ -30,7 +31,7 @@ class XpFixture : public ::testing::Test {
   }
   void TearDown() override {
     ResetGameClassState();
-    Engine::ResetProcessState();
+    ResetProcessState();
   }
 
   void WriteResource(const std::string& path, const std::string& text) {

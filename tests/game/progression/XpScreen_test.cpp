@@ -128,7 +128,7 @@ TEST_F(XpScreenTest, FloatingXpTextShowsAPlusAndGoesAfterTwoSeconds) {
   Object& enemy = engine().CreateObject("AiCar");
   enemy.transform().SetPosition({0, 0, 20});
   engine().EndConstruction();
-  mrk_XPFeedManager::Initialize();
+  mrk_XPFeedManager::Initialize(engine());
 
   mrk_XPFeedManager::CreateXPText("25", enemy.transform());
   engine().Step(1);

@@ -11,6 +11,7 @@
 #include "game/progression/XpFixture.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
@@ -112,8 +113,8 @@ TEST_F(XpRankBadgeTest, MissingOrBrokenPictureIsNullAndLogged) {
 
 class XpPackagedDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::ResetProcessState(); }
-  void TearDown() override { Engine::ResetProcessState(); }
+  void SetUp() override { ResetProcessState(); }
+  void TearDown() override { ResetProcessState(); }
 };
 
 TEST_F(XpPackagedDataTest, XpTableRisesToItsTopTarget) {

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
 
 TEST(ServicesTuning, ShippedFileGivesTheGiftAndAKnownCategory) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   ServicesTuning tuning = ServicesTuning::Load();
   EXPECT_EQ(tuning.WelcomeGiftReward, 500);
   EXPECT_GE(tuning.Game_Category, 0);
@@ -19,7 +20,7 @@ TEST(ServicesTuning, ShippedFileGivesTheGiftAndAKnownCategory) {
 }
 
 TEST(ServicesTuning, BadLinesAreLoggedWithTheirLineAndKeepTheDefaults) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   ServicesTuning defaults;
   ServicesTuning tuning = ServicesTuning::Parse(
       "# comment\n\nGame_Category = seven\nWelcomeGiftReward = 250x\nno equals sign\nColour = red\n"

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf::testing {
 
@@ -66,7 +67,7 @@ class StartupFixture : public ::testing::Test {
  private:
   void StartProcess(std::unique_ptr<PrefsStore> store) {
     // A new process: no class-wide field of the game keeps anything from the last run.
-    Engine::ResetProcessState();
+    ResetProcessState();
     ResetGameClassState();
     engine_ = std::make_unique<Engine>();
     engine_->SetPrefs(std::move(store));

@@ -11,6 +11,7 @@
 #include "game/startup/WelcomeGiftPage.h"
 #include "platform/device.h"
 #include "platform/resources.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
@@ -223,7 +224,7 @@ struct CategoryCase {
 class CategoryDocumentTest : public ::testing::TestWithParam<CategoryCase> {};
 
 TEST_P(CategoryDocumentTest, CategorySelectsTheMenuAdDocument) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetPrefs(MakeMemoryPrefsStore());
   engine.BeginConstruction();

@@ -5,6 +5,7 @@
 
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "platform/physics.h"
+#include "runtime/core/ProcessState.h"
 #include "support/EngineFixture.h"
 
 namespace tf::testing {
@@ -56,7 +57,7 @@ TEST_F(CameraTest, AResetProcessStateRestoresTheHeadlessScreenSize) {
   Camera::SetScreenSize(0, -5);
   EXPECT_EQ(Camera::screenWidth(), 1);
   EXPECT_EQ(Camera::screenHeight(), 1) << "a broken size never divides by zero";
-  Engine::ResetProcessState();
+  ResetProcessState();
   EXPECT_EQ(Camera::screenWidth(), 1280);
   EXPECT_EQ(Camera::screenHeight(), 720);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
@@ -30,7 +31,7 @@ TEST(SeededRandomTest, ASeedDrawsTheSameBitsOnEveryStandardLibrary) {
 
 TEST(SeededRandomTest, TheEngineSeedRepeatsARunAndAnotherSeedDoesNot) {
   auto run = [](uint64_t seed) {
-    Engine::ResetProcessState();
+    ResetProcessState();
     Engine engine;
     engine.SetService<RandomSource>(MakeSeededRandom(seed));
     return Draws(50, 0, 7);
@@ -40,7 +41,7 @@ TEST(SeededRandomTest, TheEngineSeedRepeatsARunAndAnotherSeedDoesNot) {
 }
 
 TEST(SeededRandomTest, AnEngineWithoutAGeneratorGetsSeedZero) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   std::vector<int32_t> first;
   {
     Engine engine;
@@ -48,14 +49,14 @@ TEST(SeededRandomTest, AnEngineWithoutAGeneratorGetsSeedZero) {
     ASSERT_NE(engine.Service<RandomSource>(), nullptr);
     EXPECT_EQ(engine.Service<RandomSource>()->seed(), 0u);
   }
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetService<RandomSource>(MakeSeededRandom(0));
   EXPECT_EQ(Draws(20, 1, 6), first);
 }
 
 TEST(SeededRandomTest, RangesHoldTheirEndsAndReachEveryValue) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   engine.SetService<RandomSource>(MakeSeededRandom(7));
   struct Case {

@@ -11,6 +11,7 @@
 #include "content/tuning/ServicesTuning.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
+#include "runtime/core/ProcessState.h"
 #include "support/EngineFixture.h"
 
 namespace tf {
@@ -70,7 +71,7 @@ using PictureTest = testing::EngineFixture;
 // Limits taken from one run's tuning do not outlive the process state they belong to.
 TEST_F(PictureTest, AProcessResetPutsTheDefaultLimitsBack) {
   Picture::limits = PictureLimits{.maxWidth = 8, .maxHeight = 8, .maxDecodedBytes = 256};
-  Engine::ResetProcessState();
+  ResetProcessState();
   EXPECT_EQ(Picture::limits.maxWidth, PictureLimits{}.maxWidth);
   EXPECT_EQ(Picture::limits.maxHeight, PictureLimits{}.maxHeight);
   EXPECT_EQ(Picture::limits.maxDecodedBytes, PictureLimits{}.maxDecodedBytes);

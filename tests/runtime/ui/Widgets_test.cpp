@@ -1,6 +1,7 @@
 // The widget model: rect layout in the reference canvas, and what clicks, slides and edits do.
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "runtime/core/ProcessState.h"
 #include "support/EngineFixture.h"
 
 namespace tf {
@@ -100,7 +101,7 @@ TEST_F(WidgetsTest, AnimatorTriggersStaySetUntilConsumed) {
 }
 
 TEST(InputTest, TappedKeyIsDownForOneFrameThenUp) {
-  Engine::ResetProcessState();
+  ResetProcessState();
   Engine engine;
   InputFeed::Tap(KeyCode::Space);
   engine.Step(1);

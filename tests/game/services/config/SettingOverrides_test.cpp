@@ -13,6 +13,7 @@
 #include "content/tuning/ServicesTuning.h"
 #include "game/GameClassState.h"
 #include "platform/engine.h"
+#include "runtime/core/ProcessState.h"
 
 namespace tf {
 namespace {
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 class SettingOverridesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::ResetProcessState();
+    ResetProcessState();
     ResetGameClassState();
     dir_ = fs::temp_directory_path() / ("treadfire-overrides-" + std::to_string(getpid()));
     fs::create_directories(dir_);
