@@ -11,6 +11,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const WindowO
     Log::Error(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
+  // The widgets' fonts are rasterised while the window and its context are made.
+  std::future<gl::UiFonts> fonts = gl::UiFonts::StartBaking();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -34,7 +36,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const WindowO
   }
   SDL_GL_MakeCurrent(window, context);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-  auto opened = std::make_unique<DesktopWindow>(engine, window, context);
+  auto opened = std::make_unique<DesktopWindow>(engine, window, context, std::move(fonts));
   if (!opened->renderer_->ok()) {
     Log::Error("no window: the drawing shaders did not build");
     return nullptr;
@@ -50,11 +52,11 @@ DesktopWindow* DesktopWindow::Install(Engine& engine, const WindowOptions& optio
   return &engine.SetService(std::move(window));
 }
 
-DesktopWindow::DesktopWindow(Engine& engine, SDL_Window* window, SDL_GLContext context)
+DesktopWindow::DesktopWindow(Engine& engine, SDL_Window* window, SDL_GLContext context, std::future<gl::UiFonts> fonts)
     : engine_(engine),
       window_(window),
       context_(context),
-      renderer_(std::make_unique<gl::GlRenderer>()),
+      renderer_(std::make_unique<gl::GlRenderer>(std::move(fonts))),
       input_(engine) {
   RefreshSize();
   Device::SetFullScreenWindow(this);
