@@ -1,21 +1,25 @@
 // What the game adds on top of its physics: a battle runs in the project while a recorder takes down
 // what it asks of Bullet (bodies, shapes, poses, forces, rays, one stepSimulation per fixed step);
 // the same work is then replayed in a world with only Bullet, in the same process, the two sides
-// taking turns. Per scene it prints the project's time per fixed step, the bare figure and their
-// ratio, as "level1-six-enemies ratio 1.24".
+// taking turns. A bare ray skips the objects the game's ray filter turned away before their shapes
+// were tested (an enemy's own tank), so both sides test the same shapes. Per scene it prints the
+// project's time per fixed step, the bare figure and their ratio, as "level1-six-enemies ratio 1.24".
 //
 // Scenes: the bot playing level 1 with six enemies, the bot playing level 20 (six enemies), the
 // 20-tank test arena with 100 rays a step, all twenty levels played to their end by the bot (the
-// whole game headless), and level 20 with fewer and more enemies to show
-// how the game's share grows per enemy.
+// whole game headless), and level 20 with 6, 20, 50 and 100 enemies, with a line per count of the
+// game's own time per enemy and per enemy added, to show whether that share grows linearly.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -29,7 +33,10 @@
 #include "backends/navigation_detour/DetourNavigation.h"
 #include "backends/physics_bullet/BulletPhysicsWorld.h"
 #include "backends/physics_bullet/BulletStepObserver.h"
+#include "content/scenes/BattleBuilders.h"
 #include "content/scenes/GameScenes.h"
+#include "content/tuning/LevelCatalogue.h"
+#include "game/battle/AiManager.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelManager.h"
 #include "game/battle/PlayerController.h"
@@ -145,6 +152,7 @@ struct Moved {
 struct Ray {
   btVector3 from, to;
   bool all = false;
+  int firstRefused = 0, refusedCount = 0;  // in StepRecord::refused
 };
 
 struct StepRecord {
@@ -153,8 +161,10 @@ struct StepRecord {
   std::vector<int> removals;
   std::vector<BodyState> bodies;
   std::vector<btTransform> childPoses;
-  std::vector<Moved> moved;  // objects without a body whose pose changed
-  std::vector<Ray> rays;     // cast after the step, before the next one
+  std::vector<Moved> moved;                              // objects without a body whose pose changed
+  std::vector<Ray> rays;                                 // cast after the step, before the next one
+  std::vector<int> refused;                              // per ray, the objects its filter kept out of the narrow phase
+  std::vector<const btCollisionObject*> refusedObjects;  // the same until the recorder settles them
 };
 
 // Takes down the world's work step by step. Its own time is kept apart so the project's figure
@@ -166,6 +176,7 @@ class Recorder final : public BulletStepObserver {
 
   void BeforeStep(const btDiscreteDynamicsWorld& world, float dt) override {
     Clock::time_point start = Clock::now();
+    Settle();
     StepRecord& step = steps.emplace_back();
     step.dt = dt;
     ++generation_;
@@ -183,7 +194,27 @@ class Recorder final : public BulletStepObserver {
   }
 
   void OnRay(const btVector3& from, const btVector3& to, bool all) override {
-    if (!steps.empty()) steps.back().rays.push_back({from, to, all});
+    if (steps.empty()) return;
+    StepRecord& step = steps.back();
+    step.rays.push_back({from, to, all, static_cast<int>(step.refusedObjects.size()), 0});
+  }
+
+  void OnRayRefused(const btCollisionObject& object) override {
+    if (steps.empty() || steps.back().rays.empty()) return;
+    steps.back().refusedObjects.push_back(&object);
+    ++steps.back().rays.back().refusedCount;
+  }
+
+  // Gives the objects the last step's rays turned away the ids the bare world knows them by. It
+  // runs once those rays are over, so that none of its time is counted as the game's.
+  void Settle() {
+    if (steps.empty()) return;
+    StepRecord& step = steps.back();
+    for (const btCollisionObject* object : step.refusedObjects) {
+      auto found = known_.find(object);
+      step.refused.push_back(found != known_.end() ? found->second.id : 0);  // 0: not in the bare world yet
+    }
+    step.refusedObjects.clear();
   }
 
  private:
@@ -295,7 +326,7 @@ class BareWorld {
     }
     for (const BodyState& state : step.bodies) Apply(state, step);
     world_.stepSimulation(step.dt, 0);
-    for (const Ray& ray : step.rays) Cast(ray);
+    for (const Ray& ray : step.rays) Cast(ray, step);
   }
 
  private:
@@ -388,15 +419,32 @@ class BareWorld {
     }
   }
 
-  void Cast(const Ray& ray) {
+  // A ray callback that skips the objects the game's ray turned away, as a program of its own
+  // would skip its own tank.
+  template <class Callback>
+  struct Skipping : Callback {
+    Skipping(const btVector3& from, const btVector3& to, const std::vector<const btCollisionObject*>& skipped)
+        : Callback(from, to), skipped(skipped) {
+      this->m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return std::find(skipped.begin(), skipped.end(), proxy->m_clientObject) == skipped.end();
+    }
+    const std::vector<const btCollisionObject*>& skipped;
+  };
+
+  void Cast(const Ray& ray, const StepRecord& step) {
+    skipped_.clear();
+    for (int i = 0; i < ray.refusedCount; ++i) {
+      auto found = objects_.find(step.refused[static_cast<size_t>(ray.firstRefused + i)]);
+      if (found != objects_.end()) skipped_.push_back(found->second.object.get());
+    }
     if (ray.all) {
-      btCollisionWorld::AllHitsRayResultCallback hits(ray.from, ray.to);
-      hits.m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+      Skipping<btCollisionWorld::AllHitsRayResultCallback> hits(ray.from, ray.to, skipped_);
       world_.rayTest(ray.from, ray.to, hits);
       benchmark::DoNotOptimize(hits.m_collisionObjects.size());
     } else {
-      btCollisionWorld::ClosestRayResultCallback hit(ray.from, ray.to);
-      hit.m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+      Skipping<btCollisionWorld::ClosestRayResultCallback> hit(ray.from, ray.to, skipped_);
       world_.rayTest(ray.from, ray.to, hit);
       benchmark::DoNotOptimize(hit.m_closestHitFraction);
     }
@@ -409,6 +457,7 @@ class BareWorld {
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   SameOwner filter_;
   std::map<int, Entry> objects_;
+  std::vector<const btCollisionObject*> skipped_;
 };
 
 // ----- scenes -----------------------------------------------------------------------------------
@@ -446,11 +495,49 @@ class EditedContent {
   std::filesystem::path dir_;
 };
 
+// Sets a value of a level's line.
+std::string WithValue(const std::string& levels, int level, const std::string& key, const std::string& value) {
+  std::regex line("(level " + std::to_string(level) + " [^\\n]*" + key + "=)[^ \\n]+");
+  // "$01": the group's number in two digits, so that the value's digits are not read as part of it.
+  return std::regex_replace(levels, line, "$01" + value);
+}
+
 // Sets how many enemies start on a level.
 std::string WithEnemies(std::string levels, int level, int enemies) {
-  std::regex line("(level " + std::to_string(level) + " [^\\n]*enemies=)\\d+");
-  // "$01": the group's number in two digits, so that the count's digits are not read as part of it.
-  return std::regex_replace(levels, line, "$01" + std::to_string(enemies));
+  return WithValue(levels, level, "enemies", std::to_string(enemies));
+}
+
+// Spawn points for `count` enemies inside the level's own arena, as "x,z;x,z;...": a grid from the
+// north wall southwards, rows filled from the middle out, each point a tank's clearance from the
+// walls, the blocks and the other points, and well away from the player's start. Empty when the
+// arena has no room for that many.
+std::string SpawnGrid(const LevelSetup& level, int count) {
+  constexpr float kSpacing = 8;  // more than a tank's clearance, so no two tanks touch
+  constexpr float kAwayFromPlayer = 25;
+  const float clearance = AiManager::kSpawnClearance;
+  const float half = level.arenaSize / 2 - clearance;
+  auto clearOfBlocks = [&](float x, float z) {
+    for (const ArenaBlock& b : level.blocks) {
+      float dx = std::max(std::abs(x - b.x) - b.width / 2, 0.0f);
+      float dz = std::max(std::abs(z - b.z) - b.depth / 2, 0.0f);
+      if (dx * dx + dz * dz < clearance * clearance) return false;
+    }
+    return true;
+  };
+  const int columns = static_cast<int>(half / kSpacing);
+  std::string points;
+  int placed = 0;
+  for (float z = half; z > -half && placed < count; z -= kSpacing) {
+    for (int i = 0; i <= 2 * columns && placed < count; ++i) {
+      // 0, +1, -1, +2, -2, ...: the middle of a row first.
+      float x = kSpacing * static_cast<float>(i % 2 == 1 ? (i + 1) / 2 : -(i / 2));
+      Vector3 fromPlayer = Vector3{x, 0, z} - kPlayerStart;
+      if (!clearOfBlocks(x, z) || fromPlayer.magnitude() < kAwayFromPlayer) continue;
+      points +=
+          (placed++ > 0 ? ";" : "") + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(z));
+    }
+  }
+  return placed == count ? points : std::string();
 }
 
 std::filesystem::path ShippedContent() {
@@ -471,6 +558,9 @@ struct Battle {
 struct Totals {
   double project = 0, bare = 0;
   long steps = 0;
+  size_t enemies = 0;  // the enemies a level keeps in play; 0 where the scene has none of its own
+  // The game's own time per step beyond the physics.
+  double gameUsPerStep() const { return steps > 0 ? (project - bare) / static_cast<double>(steps) * 1e6 : 0; }
   double ratio() const { return bare > 0 ? project / bare : 0; }
 };
 
@@ -479,6 +569,7 @@ struct Totals {
 template <class Frame>
 bool RunChunk(Battle& battle, int frames, Frame frame, Totals* totals) {
   // Steps taken while the battle was set up come first, untimed.
+  battle.recorder.Settle();
   for (const StepRecord& step : battle.recorder.steps) battle.bare.Replay(step);
   battle.recorder.steps.clear();
   battle.recorder.ownTime = {};
@@ -486,6 +577,7 @@ bool RunChunk(Battle& battle, int frames, Frame frame, Totals* totals) {
   Clock::time_point start = Clock::now();
   for (int i = 0; i < frames && going; ++i) going = frame();
   double project = Seconds(Clock::now() - start - battle.recorder.ownTime);
+  battle.recorder.Settle();
   start = Clock::now();
   for (const StepRecord& step : battle.recorder.steps) battle.bare.Replay(step);
   double bare = Seconds(Clock::now() - start);
@@ -559,7 +651,7 @@ std::map<std::string, Totals>& Results() {
   return results;
 }
 
-void Report(benchmark::State& state, const std::string& scene, const Totals& totals, size_t enemies = 0) {
+void Report(benchmark::State& state, const std::string& scene, Totals totals, size_t enemies = 0) {
   if (totals.steps == 0) return;
   state.counters["project_us_per_step"] = totals.project / static_cast<double>(totals.steps) * 1e6;
   state.counters["bare_us_per_step"] = totals.bare / static_cast<double>(totals.steps) * 1e6;
@@ -567,19 +659,37 @@ void Report(benchmark::State& state, const std::string& scene, const Totals& tot
   if (enemies > 0) {
     // What the game spends per enemy and step beyond the physics.
     state.counters["enemies"] = static_cast<double>(enemies);
-    state.counters["game_us_per_enemy_step"] =
-        (totals.project - totals.bare) / static_cast<double>(totals.steps) / static_cast<double>(enemies) * 1e6;
+    state.counters["game_us_per_enemy_step"] = totals.gameUsPerStep() / static_cast<double>(enemies);
   }
+  totals.enemies = enemies;
   Results()[scene] = totals;
 }
 
+// How a level's line is edited for a scene.
+struct LineEdit {
+  int enemies = 0;         // 0: as shipped
+  bool spawnGrid = false;  // spawn points of the bench's own, one per enemy
+};
+
 // A level played by the bot in chunks; a level that ends starts again (untimed).
-void PlayLevelInChunks(benchmark::State& state, const std::string& scene, int level, int enemies) {
+void PlayLevelInChunks(benchmark::State& state, const std::string& scene, int level, LineEdit edit) {
   std::unique_ptr<EditedContent> content;
-  if (enemies > 0) {
-    content = std::make_unique<EditedContent>(
-        ShippedContent(), [&](std::string text) { return WithEnemies(std::move(text), level, enemies); });
+  bool roomy = true;
+  if (edit.enemies > 0) {
+    content = std::make_unique<EditedContent>(ShippedContent(), [&](std::string text) {
+      text = WithEnemies(std::move(text), level, edit.enemies);
+      if (!edit.spawnGrid) return text;
+      LevelSetup setup = LevelCatalogue::Parse(text, "overhead_bench")[static_cast<size_t>(level - 1)];
+      std::string grid = SpawnGrid(setup, edit.enemies);
+      roomy = !grid.empty();
+      return WithValue(text, level, "spawns", grid);
+    });
   }
+  if (!roomy) {
+    state.SkipWithError("the arena has no room for that many spawn points");
+    return;
+  }
+  int enemies = edit.enemies;
   const std::filesystem::path* root = content ? &content->dir() : nullptr;
   Totals totals;
   std::unique_ptr<Battle> battle;
@@ -608,22 +718,31 @@ void PlayLevelInChunks(benchmark::State& state, const std::string& scene, int le
   Report(state, scene, totals, static_cast<size_t>(enemies));
 }
 
-void BM_Level1SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level1-six-enemies", 1, 6); }
+void BM_Level1SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level1-six-enemies", 1, {6}); }
 BENCHMARK(BM_Level1SixEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Level1AsShipped(benchmark::State& state) { PlayLevelInChunks(state, "level1-as-shipped", 1, 0); }
+void BM_Level1AsShipped(benchmark::State& state) { PlayLevelInChunks(state, "level1-as-shipped", 1, {}); }
 BENCHMARK(BM_Level1AsShipped)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Level20SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level20-six-enemies", 20, 0); }
+void BM_Level20SixEnemies(benchmark::State& state) { PlayLevelInChunks(state, "level20-six-enemies", 20, {}); }
 BENCHMARK(BM_Level20SixEnemies)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The game's share as enemies are added: the same level with fewer and more tanks on its spawn
-// points (the levels file allows at most twelve).
+// The game's share as enemies are added: level 20's arena and blocks with 6 to 100 tanks, each on
+// a spawn point of the bench's own grid (the shipped line has eight points), so that every count
+// plays on the same kind of points.
+std::map<size_t, Totals>& EnemySeries() {
+  static std::map<size_t, Totals> series;
+  return series;
+}
+
 void BM_Level20WithEnemies(benchmark::State& state) {
   int enemies = static_cast<int>(state.range(0));
-  PlayLevelInChunks(state, "level20-" + std::to_string(enemies) + "-enemies", 20, enemies);
+  const std::string scene = "level20-" + std::to_string(enemies) + "-enemies";
+  PlayLevelInChunks(state, scene, 20, {enemies, true});
+  if (auto found = Results().find(scene); found != Results().end())
+    EnemySeries()[found->second.enemies] = found->second;
 }
-BENCHMARK(BM_Level20WithEnemies)->Arg(3)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level20WithEnemies)->Arg(6)->Arg(20)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The physics bench's arena: 20 tanks driving round through 191 pillars, 100 rays a step.
 void BM_Arena20Tanks(benchmark::State& state) {
@@ -715,6 +834,25 @@ void BM_TwentyLevelsByTheBot(benchmark::State& state) {
 }
 BENCHMARK(BM_TwentyLevelsByTheBot)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The game's share with more and more enemies on one level: per enemy, and for each enemy added
+// since the count before. A share that grows linearly keeps the added enemy's cost about constant.
+void PrintEnemyScaling() {
+  const Totals* before = nullptr;
+  for (const auto& count : EnemySeries()) {
+    const Totals* totals = &count.second;
+    std::printf("level20 %zu enemies game %.1f us/step, %.2f us per enemy-step", totals->enemies,
+                totals->gameUsPerStep(), totals->gameUsPerStep() / static_cast<double>(totals->enemies));
+    if (before != nullptr) {
+      std::printf(
+          ", %.2f us per step for each enemy added since %zu",
+          (totals->gameUsPerStep() - before->gameUsPerStep()) / static_cast<double>(totals->enemies - before->enemies),
+          before->enemies);
+    }
+    std::printf("\n");
+    before = totals;
+  }
+}
+
 }  // namespace
 }  // namespace tf
 
@@ -730,5 +868,6 @@ int main(int argc, char** argv) {
                 totals.bare / static_cast<double>(totals.steps) * 1e6, totals.steps);
   }
   for (const auto& [scene, totals] : tf::Results()) std::printf("%s ratio %.2f\n", scene.c_str(), totals.ratio());
+  tf::PrintEnemyScaling();
   return 0;
 }

@@ -582,8 +582,10 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   // Filtering here, before Bullet tests the shapes, spares the narrow phase for objects the query
   // ignores: an enemy's obstacle rays start inside its own compound, which it never wants to hit.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (proxy->m_collisionFilterGroup == 0) return false;
-    return admit(world, static_cast<const btCollisionObject*>(proxy->m_clientObject), query);
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (proxy->m_collisionFilterGroup != 0 && admit(world, object, query)) return true;
+    if (observer != nullptr) observer->OnRayRefused(*object);
+    return false;
   }
 
   bool Accepts(const Collider& collider) const { return RayAccepts(query, collider); }
@@ -630,6 +632,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   Resolve resolve;
   Admit admit;
   std::vector<std::pair<uint64_t, RaycastHit>>& hits;
+  BulletStepObserver* observer = nullptr;
 };
 
 }  // namespace
@@ -658,6 +661,7 @@ bool BulletPhysicsWorld::CastInto(const RaycastQuery& query, bool all) {
   if (direction == Vector3::zero() || !(length > 0)) return false;
   RayCollector collector(query, query.origin, direction, length, all, this, &BulletPhysicsWorld::ResolveIn,
                          &BulletPhysicsWorld::AdmitsIn, rayHits_);
+  collector.observer = observer_;
   if (observer_ != nullptr) observer_->OnRay(ToBt(query.origin), ToBt(query.origin + direction * length), all);
   world_.rayTest(ToBt(query.origin), ToBt(query.origin + direction * length), collector);
   return !rayHits_.empty();

@@ -15,6 +15,8 @@ class BulletStepObserver {
   virtual void BeforeStep(const btDiscreteDynamicsWorld& world, float dt) = 0;
   // A ray test as the world hands it to Bullet; `all` when every hit is kept.
   virtual void OnRay(const btVector3& from, const btVector3& to, bool all) = 0;
+  // While that ray is tested: an object its filter turns away before Bullet tests the shapes.
+  virtual void OnRayRefused(const btCollisionObject& object) = 0;
 };
 
 // Starts (or, with null, stops) watching a world made by MakeBulletPhysicsWorld; false for any

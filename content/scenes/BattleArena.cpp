@@ -273,10 +273,11 @@ Object& BuildLevelSetup(Engine& engine, const LevelSetup& level, const EnemyTuni
     spawner.aiPosses.push_back(&point);
   }
   Object& enemies = engine.CreateObject("AiCars", &root.transform());
-  for (int i = 0; i < level.startingEnemies && !level.spawnPoints.empty(); ++i) {
-    Vector3 at = level.spawnPoints[static_cast<size_t>(i) % level.spawnPoints.size()];
+  int i = 0;
+  for (Vector3 at : level.StartingPoints()) {
     settings.AiCars.push_back(&BuildEnemyTank(engine, "AiCar" + std::to_string(i + 1), at, FacingSouth(at),
                                               &enemies.transform(), i, enemyTuning));
+    ++i;
   }
   BuildCrates(engine, level, root);
   root.SetActive(false);

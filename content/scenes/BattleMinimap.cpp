@@ -156,10 +156,7 @@ std::shared_ptr<Picture> DrawArenaPlan(const LevelSetup& level, int pixels) {
     canvas.Rect(px(at.x) - dot, py(at.z) - dot, px(at.x) + dot, py(at.z) + dot, kRocketCrateMarker);
   for (Vector3 at : level.shieldCrates)
     canvas.Rect(px(at.x) - dot, py(at.z) - dot, px(at.x) + dot, py(at.z) + dot, kShieldCrateMarker);
-  for (int i = 0; i < level.startingEnemies && i < static_cast<int>(level.spawnPoints.size()); ++i) {
-    Vector3 at = level.spawnPoints[static_cast<size_t>(i)];
-    canvas.Disc(px(at.x), py(at.z), dot * 1.2f, Color{0.85f, 0.18f, 0.15f, 1});
-  }
+  for (Vector3 at : level.StartingPoints()) canvas.Disc(px(at.x), py(at.z), dot * 1.2f, Color{0.85f, 0.18f, 0.15f, 1});
   canvas.Disc(px(kPlayerStart.x), py(kPlayerStart.z), dot * 1.3f, Color{0.25f, 0.85f, 0.30f, 1});
   return picture;
 }

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "content/tuning/DataLines.h"
+#include "game/battle/AiManager.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 
@@ -29,21 +31,72 @@ std::vector<Vector3> DefaultCrateMarkers(float arenaSize) {
   return {{reach, 0, 0}, {-reach, 0, 0}, {0, 0, reach}, {0, 0, -reach}};
 }
 
+std::string LevelWhere(const std::string& source, int number) { return source + " level " + std::to_string(number); }
+
 std::vector<Vector3> ReadPoints(const DataLine& line, const std::string& key, const std::string& source) {
   std::vector<Vector3> points;
   for (const auto& g : ReadGroups(line, key, 2, source)) points.push_back({g[0], 0, g[1]});
   return points;
 }
 
+// Past any count a level could mean, and still an int: "1e30" or "inf" must not overflow the cast.
+constexpr float kLargestCount = 1e9f;
+
 int ReadCount(const DataLine& line, const std::string& key, int fallback, int lowest, const std::string& source) {
   auto value = ReadFloat(line, key, source);
   if (!value) return fallback;
-  if (*value < static_cast<float>(lowest)) {
-    Log::Warning(source + " level " + std::to_string(line.number) + ": " + key + " below " + std::to_string(lowest) +
-                 ", using " + std::to_string(fallback));
+  if (std::isnan(*value)) {
+    Log::Warning(LevelWhere(source, line.number) + ": " + key + " is not a count, using " + std::to_string(fallback));
     return fallback;
   }
-  return static_cast<int>(*value);
+  if (*value < static_cast<float>(lowest)) {
+    Log::Warning(LevelWhere(source, line.number) + ": " + key + " below " + std::to_string(lowest) + ", using " +
+                 std::to_string(fallback));
+    return fallback;
+  }
+  return static_cast<int>(std::min(*value, kLargestCount));
+}
+
+// "x,z" as the file writes a point.
+std::string PointText(Vector3 at) {
+  std::ostringstream text;
+  text << at.x << ',' << at.z;
+  return text.str();
+}
+
+// Spawn points in the file's order; one nearer to an earlier point than a tank's clearance would
+// start two tanks inside each other, so it is dropped.
+std::vector<Vector3> SeparateSpawnPoints(const std::vector<Vector3>& points, int number, const std::string& source) {
+  std::vector<Vector3> kept;
+  for (Vector3 at : points) {
+    auto crowds = [&](Vector3 earlier) {
+      Vector3 d = at - earlier;
+      d.y = 0;
+      return d.magnitude() < AiManager::kSpawnClearance;
+    };
+    if (std::any_of(kept.begin(), kept.end(), crowds)) {
+      Log::Warning(LevelWhere(source, number) + ": spawn point " + PointText(at) +
+                   " stands on an earlier one, dropped");
+      continue;
+    }
+    kept.push_back(at);
+  }
+  return kept;
+}
+
+// One enemy per spawn point at most, and never more than a level may start.
+void ReadStartingEnemies(const DataLine& line, const std::string& source, LevelSetup& level) {
+  int asked = ReadCount(line, "enemies", level.startingEnemies, 0, source);
+  const int points = static_cast<int>(level.spawnPoints.size());
+  const int most = std::min(points, LevelCatalogue::kMostStartingEnemies);
+  if (asked > most) {
+    std::string limit = points <= LevelCatalogue::kMostStartingEnemies
+                            ? "its " + std::to_string(points) + " spawn points"
+                            : "the " + std::to_string(LevelCatalogue::kMostStartingEnemies) + " a level starts";
+    Log::Warning(LevelWhere(source, line.number) + ": enemies=" + std::to_string(asked) + " is more than " + limit +
+                 ", starting " + std::to_string(most));
+  }
+  level.startingEnemies = std::min(asked, most);
 }
 
 // Minutes and seconds of the clock: seconds below a minute, and never no time at all, which would
@@ -51,8 +104,8 @@ int ReadCount(const DataLine& line, const std::string& key, int fallback, int lo
 void ReadTimeLimit(const DataLine& line, const std::string& source, LevelSetup& level) {
   int minutes = ReadCount(line, "minutes", level.timeMinutes, 0, source);
   int seconds = ReadCount(line, "seconds", level.timeSeconds, 0, source);
-  if (seconds >= 60 || minutes * 60 + seconds <= 0) {
-    Log::Warning(source + " level " + std::to_string(line.number) + ": time limit " + std::to_string(minutes) + ":" +
+  if (seconds >= 60 || static_cast<long long>(minutes) * 60 + seconds <= 0) {
+    Log::Warning(LevelWhere(source, line.number) + ": time limit " + std::to_string(minutes) + ":" +
                  std::to_string(seconds) + " is not a time, using " + std::to_string(level.timeMinutes) + ":" +
                  std::to_string(level.timeSeconds));
     return;
@@ -66,12 +119,12 @@ LevelSetup FromLine(const DataLine& line, const std::string& source) {
   level.levelScore = ReadCount(line, "score", level.levelScore, 0, source);
   level.enemyBlastTarget = ReadCount(line, "target", level.enemyBlastTarget, 1, source);
   level.captureFlagTargets = ReadCount(line, "flags", level.captureFlagTargets, 0, source);
-  level.startingEnemies = std::min(ReadCount(line, "enemies", level.startingEnemies, 0, source), 12);
   ReadTimeLimit(line, source, level);
   level.startingRockets = ReadCount(line, "rockets", level.startingRockets, 0, source);
   if (auto size = ReadFloat(line, "size", source); size && *size >= 40 && *size <= 1000) level.arenaSize = *size;
-  std::vector<Vector3> spawns = ReadPoints(line, "spawns", source);
+  std::vector<Vector3> spawns = SeparateSpawnPoints(ReadPoints(line, "spawns", source), line.number, source);
   level.spawnPoints = spawns.empty() ? DefaultSpawnPoints(level.arenaSize) : spawns;
+  ReadStartingEnemies(line, source, level);
   std::vector<Vector3> crates = ReadPoints(line, "crates", source);
   level.crateMarkers = crates.empty() ? DefaultCrateMarkers(level.arenaSize) : crates;
   level.shieldCrates = ReadPoints(line, "shields", source);
@@ -80,7 +133,7 @@ LevelSetup FromLine(const DataLine& line, const std::string& source) {
     if (*wait >= 1) {
       level.nextCrateSeconds = *wait;
     } else {
-      Log::Warning(source + " level " + std::to_string(line.number) + ": crateTime below 1, using " +
+      Log::Warning(LevelWhere(source, line.number) + ": crateTime below 1, using " +
                    std::to_string(level.nextCrateSeconds));
     }
   }
@@ -91,6 +144,11 @@ LevelSetup FromLine(const DataLine& line, const std::string& source) {
 }
 
 }  // namespace
+
+std::span<const Vector3> LevelSetup::StartingPoints() const {
+  size_t count = std::min(static_cast<size_t>(std::max(startingEnemies, 0)), spawnPoints.size());
+  return std::span<const Vector3>(spawnPoints).first(count);
+}
 
 LevelSetup LevelCatalogue::Fallback(int number) {
   LevelSetup level;

@@ -1,7 +1,8 @@
 // Clips from the game's resources. Only the WAV header is read here; the mixing backend decodes
 // the samples itself.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/audio.h"
 #include "platform/resources.h"
@@ -47,6 +48,21 @@ WavLayout ReadLayout(const std::vector<uint8_t>& bytes) {
   return layout;
 }
 
+// The file's bytes in one read: a tank built in the middle of a battle loads its sounds, and a
+// byte at a time through the stream costs that frame a good part of a millisecond.
+std::vector<uint8_t> ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes;
+  if (!in) return bytes;
+  std::streamoff size = in.tellg();
+  if (size <= 0) return bytes;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, const std::string& source) {
@@ -72,9 +88,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     Log::Error("sound \"" + path + "\" is missing; it stays silent");
     return nullptr;
   }
-  std::ifstream in(*found, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto clip = FromWav(std::move(bytes), path);
+  auto clip = FromWav(ReadWhole(*found), path);
   if (clip) clip->name = path;
   return clip;
 }

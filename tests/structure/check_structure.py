@@ -122,6 +122,22 @@ def engine_global_faults():
                            "engine through its component (gameObject().engine())")
 
 
+# Tags are spelled once, in platform/tags.h; everywhere else a mistyped literal would only show as a
+# contact or look-up that silently never matches. Tests spell the texts on purpose and are left out.
+TAG_LITERAL = re.compile(r'\b(?:(?:SetTag|CompareTag|FindWithTag|FindObjectsWithTag)\(\s*|\w*[Tt]ag\s*=\s*)"')
+TAG_HOME = "platform/tags.h"
+
+
+def tag_literal_faults():
+    for layer in ("platform", "game", "content", "runtime", "backends", "app", "bench", "fuzz"):
+        for path in sorted((ROOT / layer).rglob("*")):
+            if path.suffix not in SUFFIXES or not path.is_file() or path.relative_to(ROOT).as_posix() == TAG_HOME:
+                continue
+            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                if TAG_LITERAL.search(line.split("//")[0]):
+                    yield f"{path.relative_to(ROOT)}:{number}: spells a tag as a literal; name its constant in {TAG_HOME}"
+
+
 def format_faults(layers, clang_format):
     files = [str(path) for _, path in sources(layers)]
     try:
@@ -144,7 +160,7 @@ def main():
         ROOT = pathlib.Path(args.root).resolve()
 
     layers = read_table()
-    faults = list(include_faults(layers)) + list(class_wide_faults()) + list(engine_global_faults())
+    faults = list(include_faults(layers)) + list(class_wide_faults()) + list(engine_global_faults()) + list(tag_literal_faults())
     if args.clang_format:
         faults += format_faults(layers, args.clang_format)
     for fault in faults:

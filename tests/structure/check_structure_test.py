@@ -72,6 +72,10 @@ class StructureCheckTest(unittest.TestCase):
              "game/battle/Probe.cpp:2: calls Engine::TryCurrent()"),
             ("content/scenes/Arena.cpp", "void Build() { tf::Engine::TryCurrent()->Step(); }\n",
              "content/scenes/Arena.cpp:1: calls Engine::TryCurrent()"),
+            ("runtime/vehicles/Chase.cpp", "bool Near(Object& o) { return o.CompareTag(\"PlayerCar\"); }\n",
+             "runtime/vehicles/Chase.cpp:1: spells a tag as a literal"),
+            ("platform/chase.h", "struct Chase {\n  std::string targetTag = \"PlayerCar\";\n};\n",
+             "platform/chase.h:2: spells a tag as a literal"),
         ]
         for name, text, fault in cases:
             with self.subTest(fault=fault):

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 #include "content/tuning/EnemyTuning.h"
 #include "content/tuning/TankRecords.h"
+#include "game/battle/AiManager.h"
 #include "platform/engine.h"
 #include "runtime/core/ProcessState.h"
 
@@ -30,7 +34,7 @@ TEST_F(BattleDataTest, ShippedFilesGiveEveryLevelAndTankWithoutComplaint) {
 
 TEST_F(BattleDataTest, BadLevelLinesAndValuesFallBackWithALogLine) {
   auto levels = LevelCatalogue::Parse(
-      "level 2 score=300 target=0 enemies=4 spawns=1,2;oops;3,4 blocks=1,2,3\n"
+      "level 2 score=300 target=0 enemies=4 spawns=1,2;oops;13,4 blocks=1,2,3\n"
       "garbage here\n"
       "level 44 score=1\n"
       "level 3 score=abc target=7\n",
@@ -38,8 +42,8 @@ TEST_F(BattleDataTest, BadLevelLinesAndValuesFallBackWithALogLine) {
   ASSERT_EQ(levels.size(), 20u);
   EXPECT_EQ(levels[1].levelScore, 300);
   EXPECT_EQ(levels[1].enemyBlastTarget, 3);  // a target of 0 would win at once
-  EXPECT_EQ(levels[1].startingEnemies, 4);
   EXPECT_EQ(levels[1].spawnPoints.size(), 2u);
+  EXPECT_EQ(levels[1].startingEnemies, 2);  // one per spawn point
   EXPECT_TRUE(levels[1].blocks.empty());
   EXPECT_EQ(levels[2].levelScore, 100);
   EXPECT_EQ(levels[2].enemyBlastTarget, 7);
@@ -49,6 +53,84 @@ TEST_F(BattleDataTest, BadLevelLinesAndValuesFallBackWithALogLine) {
   EXPECT_TRUE(Log::Contains("test-levels line 3"));
   EXPECT_TRUE(Log::Contains("score=abc is not a number"));
   EXPECT_TRUE(Log::Contains("level 1 missing"));
+}
+
+// "x,0;..." with `count` points ten metres apart along a row.
+std::string SpawnRow(int count) {
+  std::string points;
+  for (int i = 0; i < count; ++i) points += (i > 0 ? ";" : "") + std::to_string(i * 10) + ",0";
+  return points;
+}
+
+// The warnings about level 1's own line (the other levels are missing and say so too).
+int WarningsOnLevel1() {
+  int n = 0;
+  for (const LogLine& line : Log::Lines()) {
+    n += line.level == LogLevel::Warning && line.text.find("level 1:") != std::string::npos ? 1 : 0;
+  }
+  return n;
+}
+
+// No two starting enemies may start inside each other: a tank's clearance between any two.
+void ExpectStartingEnemiesApart(const LevelSetup& level) {
+  std::span<const Vector3> points = level.StartingPoints();
+  for (size_t a = 0; a < points.size(); ++a) {
+    for (size_t b = a + 1; b < points.size(); ++b) {
+      Vector3 d = points[a] - points[b];
+      d.y = 0;
+      EXPECT_GE(d.magnitude(), AiManager::kSpawnClearance)
+          << "level " << level.number << " enemies " << a + 1 << " and " << b + 1;
+    }
+  }
+}
+
+TEST_F(BattleDataTest, EachStartingEnemyGetsASpawnPointOfItsOwn) {
+  struct Case {
+    std::string line;
+    int enemies;
+    size_t spawnPoints;
+    const char* logged;  // null: read without complaint
+    int warnings;
+  };
+  const size_t plainPoints = LevelCatalogue::Fallback(1).spawnPoints.size();
+  const Case cases[] = {
+      {"level 1 enemies=3 spawns=" + SpawnRow(4), 3, 4, nullptr, 0},
+      {"level 1 enemies=4 spawns=" + SpawnRow(4), 4, 4, nullptr, 0},
+      {"level 1 enemies=0 spawns=" + SpawnRow(4), 0, 4, nullptr, 0},
+      {"level 1 enemies=12 spawns=" + SpawnRow(3), 3, 3,
+       "test-levels level 1: enemies=12 is more than its 3 spawn points, starting 3", 1},
+      // without points of its own the level has the plain fan, and the count is cut to that
+      {"level 1 enemies=9", static_cast<int>(plainPoints), plainPoints, "is more than its", 1},
+      {"level 1 enemies=1e30 spawns=" + SpawnRow(5), 5, 5, "is more than its 5 spawn points", 1},
+      {"level 1 enemies=nan spawns=" + SpawnRow(5), LevelCatalogue::Fallback(1).startingEnemies, 5,
+       "enemies is not a count", 1},
+      // a point on top of an earlier one would start two tanks in each other
+      {"level 1 enemies=3 spawns=0,0;2.5,2;10,0;20,0", 3, 3, "spawn point 2.5,2 stands on an earlier one", 1},
+      {"level 1 enemies=3 spawns=0,0;0,0;10,0", 2, 2, "is more than its 2 spawn points", 2},
+      {"level 1 enemies=100 spawns=" + SpawnRow(100), 100, 100, nullptr, 0},
+      {"level 1 enemies=150 spawns=" + SpawnRow(150), LevelCatalogue::kMostStartingEnemies, 150,
+       "enemies=150 is more than the 100 a level starts, starting 100", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 60));
+    Log::Clear();
+    LevelSetup level = LevelCatalogue::Parse(c.line, "test-levels")[0];
+    EXPECT_EQ(level.startingEnemies, c.enemies);
+    EXPECT_EQ(level.spawnPoints.size(), c.spawnPoints);
+    EXPECT_EQ(level.StartingPoints().size(), static_cast<size_t>(c.enemies));
+    ExpectStartingEnemiesApart(level);
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(Log::Contains(c.logged));
+    }
+    EXPECT_EQ(WarningsOnLevel1(), c.warnings);
+  }
+}
+
+TEST_F(BattleDataTest, ShippedLevelsStartTheirEnemiesApart) {
+  for (const LevelSetup& level : LevelCatalogue::Load()) {
+    EXPECT_EQ(level.StartingPoints().size(), static_cast<size_t>(level.startingEnemies)) << "level " << level.number;
+    ExpectStartingEnemiesApart(level);
+  }
 }
 
 TEST_F(BattleDataTest, BadTankValuesKeepPlainOnesAndMissingTanksAreFilledIn) {
