@@ -29,9 +29,10 @@ enum BulletGroup : int {
 
 struct BulletColliderEntry {
   Collider* collider = nullptr;
-  uint64_t serial = 0;               // orders contact pairs the same way on every run
-  BulletBodyEntry* owner = nullptr;  // the body it moves with, if any
-  Rigidbody* attached = nullptr;     // the collider's rigid body when it was placed, in a world or not
+  const Transform* transform = nullptr;  // the collider's, kept at hand for the ray filter
+  uint64_t serial = 0;                   // orders contact pairs the same way on every run
+  BulletBodyEntry* owner = nullptr;      // the body it moves with, if any
+  Rigidbody* attached = nullptr;         // the collider's rigid body when it was placed, in a world or not
   bool placed = false;
   bool solidChild = false;  // a child of the owner's compound shape; otherwise it has its own object
   bool wasTrigger = false;

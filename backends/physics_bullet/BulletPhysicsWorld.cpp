@@ -194,6 +194,7 @@ void BulletPhysicsWorld::AddCollider(Collider& collider) {
   if (colliders_.count(&collider)) return;
   auto entry = std::make_unique<BulletColliderEntry>();
   entry->collider = &collider;
+  entry->transform = &collider.transform();
   entry->serial = nextSerial_++;
   colliderOrder_.push_back(entry.get());
   colliders_.emplace(&collider, std::move(entry));
@@ -541,31 +542,44 @@ void BulletPhysicsWorld::OnFixedStep(float dt) {
 
 namespace {
 
+// What a query asks of each collider, read out of it once per ray.
+struct RayFilter {
+  explicit RayFilter(const RaycastQuery& query)
+      : layerMask(query.layerMask),
+        skipTriggers(query.triggers == QueryTriggerInteraction::Ignore),
+        ignore(query.ignoreTree ? &query.ignoreTree->transform() : nullptr) {}
+
+  bool Accepts(const BulletColliderEntry& entry) const {
+    const Collider& collider = *entry.collider;
+    if (!Layers::InMask(collider.gameObject().layer(), layerMask)) return false;
+    if (collider.isTrigger && skipTriggers) return false;
+    return ignore == nullptr || !entry.transform->IsChildOf(*ignore);
+  }
+
+  // A body passes when one of its solid colliders does; other Bullet objects always pass.
+  bool Admits(const btCollisionObject& object) const {
+    if (object.getUserIndex() == kBulletColliderObject) {
+      return Accepts(*static_cast<const BulletColliderEntry*>(object.getUserPointer()));
+    }
+    if (object.getUserIndex() != kBulletBodyObject) return true;
+    const auto* body = static_cast<const BulletBodyEntry*>(object.getUserPointer());
+    for (const BulletColliderEntry* child : body->solids) {
+      if (Accepts(*child)) return true;
+    }
+    return false;
+  }
+
+  int layerMask;
+  bool skipTriggers;
+  const Transform* ignore;
+};
+
 // Keeps the nearest hit per collider (every one for RaycastAll, only the nearest of all otherwise).
 // The buffer is the world's and reused, so a ray allocates nothing once the game is running.
-bool RayAccepts(const RaycastQuery& query, const Collider& collider) {
-  if (!Layers::InMask(collider.gameObject().layer(), query.layerMask)) return false;
-  if (collider.isTrigger && query.triggers == QueryTriggerInteraction::Ignore) return false;
-  return query.ignoreTree == nullptr || !collider.transform().IsChildOf(query.ignoreTree->transform());
-}
-
-// A body passes a ray when one of its solid colliders does; other Bullet objects always pass.
-bool RayAdmits(const RaycastQuery& query, const btCollisionObject& object) {
-  if (object.getUserIndex() == kBulletColliderObject) {
-    return RayAccepts(query, *static_cast<const BulletColliderEntry*>(object.getUserPointer())->collider);
-  }
-  if (object.getUserIndex() != kBulletBodyObject) return true;
-  const auto* body = static_cast<const BulletBodyEntry*>(object.getUserPointer());
-  for (const BulletColliderEntry* child : body->solids) {
-    if (RayAccepts(query, *child->collider)) return true;
-  }
-  return false;
-}
-
 struct RayCollector : btCollisionWorld::RayResultCallback {
   RayCollector(const RaycastQuery& query, Vector3 origin, Vector3 direction, float length, bool all,
                std::vector<std::pair<uint64_t, RaycastHit>>& hits)
-      : query(query), origin(origin), direction(direction), length(length), all(all), hits(hits) {
+      : filter(query), origin(origin), direction(direction), length(length), all(all), hits(hits) {
     m_flags = btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
     hits.clear();
   }
@@ -574,17 +588,15 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   // ignores: an enemy's obstacle rays start inside its own compound, which it never wants to hit.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (proxy->m_collisionFilterGroup != 0 && RayAdmits(query, *object)) return true;
+    if (proxy->m_collisionFilterGroup != 0 && filter.Admits(*object)) return true;
     if (observer != nullptr) observer->OnRayRefused(*object);
     return false;
   }
 
-  bool Accepts(const Collider& collider) const { return RayAccepts(query, collider); }
-
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     BulletColliderEntry* entry = ResolveBulletEntry(result.m_collisionObject, child);
-    if (entry == nullptr || !Accepts(*entry->collider)) return m_closestHitFraction;
+    if (entry == nullptr || !filter.Accepts(*entry)) return m_closestHitFraction;
     btVector3 normal = normalInWorldSpace
                            ? result.m_hitNormalLocal
                            : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
@@ -615,7 +627,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     hits.emplace_back(serial, hit);
   }
 
-  const RaycastQuery& query;
+  RayFilter filter;
   Vector3 origin, direction;
   float length;
   bool all;
