@@ -19,13 +19,29 @@ Vector3 StepStartVelocity(const BulletColliderEntry& entry) {
 
 }  // namespace
 
-// The objects that hear of a collider's contacts: its own, and its body's when that is another one.
+void BulletContactTracker::HearingObjects(const Collider& collider, Rigidbody* body, Object* (&objects)[2]) {
+  objects[0] = &collider.gameObject();
+  objects[1] = body != nullptr && &body->gameObject() != &collider.gameObject() ? &body->gameObject() : nullptr;
+}
+
+bool BulletContactTracker::AnyoneListens(const Collider& collider, Rigidbody* body, Component::IdleHook hook) {
+  Object* objects[2];
+  HearingObjects(collider, body, objects);
+  for (Object* object : objects) {
+    if (object == nullptr || !object->activeInHierarchy()) continue;
+    for (const auto& c : object->components()) {
+      if (!c->isIdle(hook)) return true;
+    }
+  }
+  return false;
+}
+
 // Components that do not implement the notification are passed over.
 template <class Call>
 void BulletContactTracker::ForEachListeningComponent(const Collider& collider, Rigidbody* body,
                                                      Component::IdleHook hook, Call call) {
-  Object* objects[2] = {&collider.gameObject(), nullptr};
-  if (body != nullptr && &body->gameObject() != &collider.gameObject()) objects[1] = &body->gameObject();
+  Object* objects[2];
+  HearingObjects(collider, body, objects);
   for (Object* object : objects) {
     if (object == nullptr || !object->activeInHierarchy()) continue;
     // Handlers may add components; the ones there when the notification began hear it.
@@ -164,6 +180,11 @@ void BulletContactTracker::Deliver(const Pair& pair, Phase phase) {
     Collider& self = side == 0 ? *pair.first : *pair.second;
     Collider& other = side == 0 ? *pair.second : *pair.first;
     Rigidbody* selfBody = side == 0 ? pair.firstBody : pair.secondBody;
+    auto hook = phase == kEnter  ? Component::kIdleCollisionEnter
+                : phase == kStay ? Component::kIdleCollisionStay
+                                 : Component::kIdleCollisionExit;
+    // Most pairs rest on the ground step after step and nobody there takes the notification.
+    if (!AnyoneListens(self, selfBody, hook)) continue;
     Collision& collision = collision_;
     collision.collider = &other;
     collision.rigidbody = side == 0 ? pair.secondBody : pair.firstBody;
@@ -182,9 +203,6 @@ void BulletContactTracker::Deliver(const Pair& pair, Phase phase) {
       collision.relativeVelocity =
           side == 0 ? pair.secondVelocity - pair.firstVelocity : pair.firstVelocity - pair.secondVelocity;
     }
-    auto hook = phase == kEnter  ? Component::kIdleCollisionEnter
-                : phase == kStay ? Component::kIdleCollisionStay
-                                 : Component::kIdleCollisionExit;
     ForEachListeningComponent(self, selfBody, hook, [&](Component& c) {
       if (!live()) return;
       if (phase == kEnter) c.OnCollisionEnter(collision);

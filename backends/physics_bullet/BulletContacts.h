@@ -47,6 +47,9 @@ class BulletContactTracker {
   void Collect(btDispatcher& dispatcher);
   void Deliver(const Pair& pair, Phase phase);
   bool IsLive(const Pair& pair) const;
+  // The objects that hear of a collider's contacts: its own, and its body's when that is another one.
+  static void HearingObjects(const Collider& collider, Rigidbody* body, Object* (&objects)[2]);
+  static bool AnyoneListens(const Collider& collider, Rigidbody* body, Component::IdleHook hook);
   template <class Call>
   void ForEachListeningComponent(const Collider& collider, Rigidbody* body, Component::IdleHook hook, Call call);
   Pair& PairFor(BulletColliderEntry& a, BulletColliderEntry& b);
