@@ -28,6 +28,9 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   // The pages tween from their first click on; the runner joins the frame now rather than in the
   // middle of the frame in which a click first opens a page.
   engine.SetService(std::make_unique<TweenSystem>());
+  // Sound: the mixer when a window is open, else (or when the device will not open) silence. The
+  // device opens on a thread of its own while the window and its drawing context are made.
+  std::unique_ptr<AudioBackend> audio = options.windowed ? StartSdlAudioBackend() : nullptr;
   // The window and its drawing, at 1280x720; headless runs have neither.
   if (options.windowed) DesktopWindow::Install(engine);
   // Links open in the browser only for a player at a window; headless runs check and report them.
@@ -36,8 +39,6 @@ void InstallEngineServices(Engine& engine, const ServiceOptions& options) {
   if (options.dev || options.servicesLog) {
     engine.SetService<ServicesLog>(std::make_unique<JsonServicesLog>(options.servicesLog, options.dev));
   }
-  // Sound: the mixer when a window is open, else (or when the device will not open) silence.
-  std::unique_ptr<AudioBackend> audio = options.windowed ? OpenSdlAudioBackend() : nullptr;
   engine.SetService<AudioBackend>(audio ? std::move(audio) : MakeNullAudioBackend());
   // One generator for every random choice of the run, so that a seed repeats the run.
   engine.SetService<RandomSource>(MakeSeededRandom(options.seed));

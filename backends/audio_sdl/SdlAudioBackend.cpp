@@ -16,6 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backends/audio_sdl/PendingAudioBackend.h"
+#include "backends/sdl_subsystems/SdlSubsystems.h"
+
 namespace tf {
 namespace {
 
@@ -55,7 +58,7 @@ class SdlAudioBackend : public AudioBackend, public SdlMixClock {
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SdlSubsystems::Quit(SDL_INIT_AUDIO);
   }
 
   const char* name() const override { return "sdl2_mixer"; }
@@ -177,21 +180,41 @@ class SdlAudioBackend : public AudioBackend, public SdlMixClock {
   float master_ = 1;
 };
 
+// Starts SDL's sound and opens the device, on any thread; logs nothing. A failed open leaves the
+// subsystem started for the caller to stop, because stopping it waits for SDL's device-watching
+// thread (ALSA's wakes every tenth of a second) and a caller off the start path can pay that later.
+OpenedAudio OpenDevice(bool& leftStarted) {
+  leftStarted = false;
+  if (SdlSubsystems::Init(SDL_INIT_AUDIO) != 0) {
+    return {nullptr, LogLevel::Warning, std::string("no sound device (") + SDL_GetError() + "); sound stays silent"};
+  }
+  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkSize) != 0) {
+    leftStarted = true;
+    return {nullptr, LogLevel::Warning,
+            std::string("the sound device did not open (") + Mix_GetError() + "); sound stays silent"};
+  }
+  Mix_AllocateChannels(kChannels);
+  return {std::make_unique<SdlAudioBackend>(), LogLevel::Info, "sound through SDL2_mixer"};
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenSdlAudioBackend() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("no sound device (") + SDL_GetError() + "); sound stays silent");
-    return nullptr;
-  }
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkSize) != 0) {
-    Log::Warning(std::string("the sound device did not open (") + Mix_GetError() + "); sound stays silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  Mix_AllocateChannels(kChannels);
-  Log::Info("sound through SDL2_mixer");
-  return std::make_unique<SdlAudioBackend>();
+  bool leftStarted = false;
+  OpenedAudio opened = OpenDevice(leftStarted);
+  if (leftStarted) SdlSubsystems::Quit(SDL_INIT_AUDIO);
+  Log::Write(opened.level, opened.note);
+  return std::move(opened.device);
+}
+
+std::unique_ptr<AudioBackend> StartSdlAudioBackend() {
+  return std::make_unique<PendingAudioBackend>([](const PendingAudioBackend::HandOver& handOver) {
+    bool leftStarted = false;
+    handOver(OpenDevice(leftStarted));
+    if (leftStarted) SdlSubsystems::Quit(SDL_INIT_AUDIO);
+    // SDL frees what it keeps per thread (its error text) only for threads it started itself.
+    SDL_TLSCleanup();
+  });
 }
 
 }  // namespace tf

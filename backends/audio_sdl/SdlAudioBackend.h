@@ -24,4 +24,8 @@ class SdlMixClock {
 // Opens the default sound device; null, with a logged warning, when it cannot be opened.
 std::unique_ptr<AudioBackend> OpenSdlAudioBackend();
 
+// Opens the default sound device on a thread of its own and returns at once: the backend in front
+// holds what the game asks for until the device is there, and plays silent when it did not open.
+std::unique_ptr<AudioBackend> StartSdlAudioBackend();
+
 }  // namespace tf

@@ -29,10 +29,10 @@ std::shared_ptr<Picture> ReadBound(int width, int height, const std::string& sou
 
 }  // namespace
 
-GlRenderer::GlRenderer()
+GlRenderer::GlRenderer(std::future<UiFonts> fonts)
     : textures_(std::make_unique<GlTextures>()),
       scene_(std::make_unique<GlSceneRenderer>(*textures_)),
-      ui_(std::make_unique<UiPainter>(*textures_)) {}
+      ui_(std::make_unique<UiPainter>(*textures_, std::move(fonts))) {}
 
 void GlRenderer::DrawFrame(Engine& engine, int width, int height, float deltaSeconds) {
   textures_->Sweep();

@@ -2,6 +2,7 @@
 // The whole picture of a frame on OpenGL 3.3: the 3D cameras, the blur behind pop-ups, then the
 // widgets on top. Needs a current OpenGL context (the window backend makes one).
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,8 @@ namespace tf::gl {
 
 class GlRenderer {
  public:
-  GlRenderer();
+  // `fonts`: the widgets' fonts when they are being baked elsewhere; else they are baked here.
+  explicit GlRenderer(std::future<UiFonts> fonts = {});
   bool ok() const { return scene_->ok(); }
 
   // Draws the frame into the default framebuffer of width x height pixels.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <filesystem>
 
 #include "platform/ui.h"
 #include "runtime/ui/UiLayout.h"
@@ -19,11 +18,6 @@ enum class ButtonState { Normal, Hovered, Pressed, Disabled };
 
 namespace {
 
-// Pixels; drawn larger or smaller by scaling. Big enough that a 48-point title at 1080p (x1.5)
-// is drawn from a sharper bake than it needs, not blown up from a smaller one.
-constexpr float kFontBakeSize = 64;
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kRadialSegments = 72;
 
 // A widget that cannot be used is drawn faded and greyed, one that is held down a little darker,
@@ -105,32 +99,20 @@ struct UiPainter::Frame {
   }
 };
 
-UiPainter::UiPainter(GlTextures& textures) : textures_(textures) {
+UiPainter::UiPainter(GlTextures& textures, std::future<UiFonts> fonts)
+    : textures_(textures), fonts_(fonts.valid() ? fonts.get() : UiFonts::Bake()) {
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  if (!fonts_.warning.empty()) Log::Warning(fonts_.warning);
+  ImGui::CreateContext(fonts_.atlas.get());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  LoadFonts();
   ImGui_ImplOpenGL3_Init("#version 330 core");
 }
 
 UiPainter::~UiPainter() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext();
-}
-
-void UiPainter::LoadFonts() {
-  ImGuiIO& io = ImGui::GetIO();
-  if (std::filesystem::exists(kFontRegular)) regular_ = io.Fonts->AddFontFromFileTTF(kFontRegular, kFontBakeSize);
-  if (std::filesystem::exists(kFontBold)) bold_ = io.Fonts->AddFontFromFileTTF(kFontBold, kFontBakeSize);
-  if (regular_ == nullptr) {
-    Log::Warning(std::string("font ") + kFontRegular + " is missing; texts use the built-in pixel font");
-    ImFontConfig config;
-    config.SizePixels = kFontBakeSize / 2;
-    regular_ = io.Fonts->AddFontDefault(&config);
-  }
-  if (bold_ == nullptr) bold_ = regular_;
 }
 
 void UiPainter::Paint(Engine& engine, int width, int height, float deltaSeconds) {
@@ -225,7 +207,7 @@ void UiPainter::PaintRawImage(const Frame& frame, const UiItem& item) {
 void UiPainter::PaintText(const Frame& frame, const UiItem& item) {
   const Text& text = *item.object->GetComponent<Text>();
   if (!text.enabled() || text.text.empty()) return;
-  ImFont* font = text.bold ? bold_ : regular_;
+  ImFont* font = text.bold ? fonts_.bold : fonts_.regular;
   float size = static_cast<float>(std::max(text.fontSize, 1)) * frame.textScale;
   ImVec2 min, max;
   frame.ToScreen(item.rect, min, max);
@@ -299,9 +281,9 @@ void UiPainter::PaintInputField(const Frame& frame, const UiItem& item) {
   float pad = size * 0.4f;
   ImVec2 at{min.x + pad, (min.y + max.y - size) / 2};
   frame.list->PushClipRect(min, max, true);
-  frame.list->AddText(regular_, size, at, ToImColour({0.1f, 0.1f, 0.12f, 1}, item.alpha), field.text().c_str());
+  frame.list->AddText(fonts_.regular, size, at, ToImColour({0.1f, 0.1f, 0.12f, 1}, item.alpha), field.text().c_str());
   if (focused) {
-    float caretX = at.x + regular_->CalcTextSizeA(size, FLT_MAX, 0, field.text().c_str()).x + 1;
+    float caretX = at.x + fonts_.regular->CalcTextSizeA(size, FLT_MAX, 0, field.text().c_str()).x + 1;
     frame.list->AddLine({caretX, at.y}, {caretX, at.y + size}, ToImColour({0.1f, 0.1f, 0.12f, 1}, item.alpha), 2);
   }
   frame.list->PopClipRect();

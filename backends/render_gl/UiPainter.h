@@ -5,7 +5,10 @@
 
 #include <epoxy/gl.h>
 
+#include <future>
+
 #include "backends/render_gl/GlTextures.h"
+#include "backends/render_gl/UiFonts.h"
 #include "platform/engine.h"
 
 struct ImFont;
@@ -22,7 +25,8 @@ enum class ButtonState;
 
 class UiPainter {
  public:
-  explicit UiPainter(GlTextures& textures);
+  // Takes the fonts from `fonts` when they are being baked elsewhere, else bakes them here.
+  explicit UiPainter(GlTextures& textures, std::future<UiFonts> fonts = {});
   ~UiPainter();
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;
@@ -31,7 +35,6 @@ class UiPainter {
 
  private:
   struct Frame;
-  void LoadFonts();
   void PaintItem(const Frame& frame, const UiItem& item);
   void PaintImage(const Frame& frame, const UiItem& item);
   void PaintRawImage(const Frame& frame, const UiItem& item);
@@ -44,8 +47,7 @@ class UiPainter {
                              ButtonState state);
 
   GlTextures& textures_;
-  ImFont* regular_ = nullptr;
-  ImFont* bold_ = nullptr;
+  UiFonts fonts_;  // outlives the ImGui context that draws with its atlas
 };
 
 }  // namespace tf::gl

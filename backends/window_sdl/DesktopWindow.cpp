@@ -1,15 +1,18 @@
 // The SDL window, its OpenGL context and its event pump.
 #include "backends/window_sdl/DesktopWindow.h"
 
+#include "backends/sdl_subsystems/SdlSubsystems.h"
 #include "platform/camera.h"
 
 namespace tf {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (SdlSubsystems::Init(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("no window: ") + SDL_GetError());
     return nullptr;
   }
+  // The widgets' fonts are rasterised while the window and its context are made.
+  std::future<gl::UiFonts> fonts = gl::UiFonts::StartBaking();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -21,19 +24,19 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const WindowO
                                         options.height, flags);
   if (window == nullptr) {
     Log::Error(std::string("no window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SdlSubsystems::Quit(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr) {
     Log::Error(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SdlSubsystems::Quit(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GL_MakeCurrent(window, context);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-  auto opened = std::make_unique<DesktopWindow>(engine, window, context);
+  auto opened = std::make_unique<DesktopWindow>(engine, window, context, std::move(fonts));
   if (!opened->renderer_->ok()) {
     Log::Error("no window: the drawing shaders did not build");
     return nullptr;
@@ -49,11 +52,11 @@ DesktopWindow* DesktopWindow::Install(Engine& engine, const WindowOptions& optio
   return &engine.SetService(std::move(window));
 }
 
-DesktopWindow::DesktopWindow(Engine& engine, SDL_Window* window, SDL_GLContext context)
+DesktopWindow::DesktopWindow(Engine& engine, SDL_Window* window, SDL_GLContext context, std::future<gl::UiFonts> fonts)
     : engine_(engine),
       window_(window),
       context_(context),
-      renderer_(std::make_unique<gl::GlRenderer>()),
+      renderer_(std::make_unique<gl::GlRenderer>(std::move(fonts))),
       input_(engine) {
   RefreshSize();
   Device::SetFullScreenWindow(this);
@@ -66,8 +69,8 @@ DesktopWindow::~DesktopWindow() {
   renderer_.reset();  // its GPU objects go before the context
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
-  if (controllersOpened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (controllersOpened_) SdlSubsystems::Quit(SDL_INIT_GAMECONTROLLER);
+  SdlSubsystems::Quit(SDL_INIT_VIDEO);
   Camera::ResetScreenSize();
 }
 
@@ -87,10 +90,14 @@ void DesktopWindow::OnDraw() {
 }
 
 // Game controllers wait until the first frame is on screen, so the player sees the game sooner;
-// those already plugged in arrive then as connections. Tried once: without them the keys still play.
+// those already plugged in arrive then as connections. While the sound device's thread is still
+// starting or stopping SDL's sound, they wait for a later frame rather than hold this one up. Tried
+// once: without them the keys still play.
 void DesktopWindow::OpenControllers() {
+  int result = 0;
+  if (!SdlSubsystems::TryInit(SDL_INIT_GAMECONTROLLER, result)) return;
   controllersTried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+  if (result != 0) {
     Log::Warning(std::string("game controllers unavailable: ") + SDL_GetError());
     return;
   }

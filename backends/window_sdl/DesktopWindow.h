@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,8 @@ class DesktopWindow : public EngineSystem, public FullScreenWindow {
   int width() const { return drawableWidth_; }
   int height() const { return drawableHeight_; }
 
-  DesktopWindow(Engine& engine, SDL_Window* window, SDL_GLContext context);
+  // `fonts`: the widgets' fonts being baked beside the window; empty: baked here.
+  DesktopWindow(Engine& engine, SDL_Window* window, SDL_GLContext context, std::future<gl::UiFonts> fonts = {});
 
  private:
   void RefreshSize();
