@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -403,6 +404,13 @@ class Object {
   friend class EngineInternals;
   friend class Component;
   void AttachComponent(std::unique_ptr<Component> component);
+  // Hot paths ask an object for the same component type every step, so each answer (null too) is
+  // kept until a component joins the object or is torn down, the only things that change it.
+  struct KnownLookup {
+    const std::type_info* type;
+    void* found;  // the answer, already cast to the type asked for
+  };
+  void ForgetLookups() { lookups_.clear(); }
 
   Engine* engine_;
   uint64_t id_;
@@ -416,6 +424,7 @@ class Object {
   bool awakePending_ = false;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<KnownLookup> lookups_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
@@ -623,11 +632,20 @@ T& Object::AddComponent(Args&&... args) {
 
 template <class T>
 T* Object::GetComponent() const {
+  const std::type_info* type = &typeid(T);
+  for (const KnownLookup& known : lookups_) {
+    if (known.type == type) return static_cast<T*>(known.found);
+  }
+  T* found = nullptr;
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      found = t;
+      break;
+    }
   }
-  return nullptr;
+  lookups_.push_back({type, const_cast<void*>(static_cast<const void*>(found))});
+  return found;
 }
 
 template <class T>

@@ -146,7 +146,7 @@ class VehicleAiDriver : public Component {
  private:
   void LookUpChaseTarget();
   void FollowWaypoints();
-  float CastObstacleRay(ObstacleRay ray, float angle, float length, float k);
+  float CastObstacleRay(ObstacleRay ray, const RaycastQuery& query, float k);
   Vector3 RayOrigin() const;
 
   Ref<NavMeshAgent> agent_;

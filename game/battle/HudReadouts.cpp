@@ -23,12 +23,13 @@ void HudReadouts::Start() {
   if (Object* marker = hitMarker.get()) marker->SetActive(false);
 }
 
-int32_t HudReadouts::EnemyHealthLeft() const {
-  int32_t total = 0;
+HudReadouts::EnemyTally HudReadouts::CountEnemies() const {
+  EnemyTally tally;
   for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
-    if (enemy->isAlive) total += std::max(enemy->aiHealth, 0);
+    ++tally.count;
+    if (enemy->isAlive) tally.healthLeft += std::max(enemy->aiHealth, 0);
   }
-  return total;
+  return tally;
 }
 
 void HudReadouts::Update() {
@@ -47,8 +48,9 @@ void HudReadouts::Update() {
   }
   // An enemy hit shows as health gone from the living enemies; a new enemy arriving adds health
   // and a destroyed one removes its last point, so the count of enemies is watched as well.
-  int32_t health = EnemyHealthLeft();
-  int32_t count = static_cast<int32_t>(gameObject().engine().FindObjectsOfType<AiController>().size());
+  EnemyTally enemies = CountEnemies();
+  int32_t health = enemies.healthLeft;
+  int32_t count = enemies.count;
   if (lastEnemyHealth_ >= 0 && health < lastEnemyHealth_ && count >= lastEnemyCount_)
     hitMarkerLeft_ = kHitMarkerSeconds;
   lastEnemyHealth_ = health;

@@ -26,7 +26,11 @@ class HudReadouts : public Component {
   void Update() override;
 
  private:
-  int32_t EnemyHealthLeft() const;
+  struct EnemyTally {
+    int32_t count = 0;       // every enemy tank there is, alive or not
+    int32_t healthLeft = 0;  // the health of the living ones
+  };
+  EnemyTally CountEnemies() const;
 
   int32_t lastEnemyHealth_ = -1;
   int32_t lastEnemyCount_ = -1;

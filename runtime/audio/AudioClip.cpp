@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/audio.h"
 #include "platform/resources.h"
+#include "runtime/audio/LoadedClips.h"
 
 namespace tf {
 namespace {
@@ -63,7 +66,32 @@ std::vector<uint8_t> ReadWhole(const std::filesystem::path& path) {
   return bytes;
 }
 
+// Every clip read from the content, by file. Explosions, rockets and replacement tanks are built in
+// the middle of a battle and name the same few sounds each time; reading and parsing the file again
+// would cost that frame its read. A file changed on disk since it was read is read afresh.
+struct LoadedClip {
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+  std::shared_ptr<AudioClip> clip;
+};
+
+struct ClipShelf {
+  std::mutex mutex;
+  std::unordered_map<std::string, LoadedClip> clips;
+};
+
+ClipShelf& Shelf() {
+  static ClipShelf shelf;
+  return shelf;
+}
+
 }  // namespace
+
+void ForgetLoadedClips() {
+  ClipShelf& shelf = Shelf();
+  std::lock_guard lock(shelf.mutex);
+  shelf.clips.clear();
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, const std::string& source) {
   if (bytes.size() < 12 || !HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "WAVE")) {
@@ -88,8 +116,23 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     Log::Error("sound \"" + path + "\" is missing; it stays silent");
     return nullptr;
   }
+  std::error_code error;
+  std::filesystem::file_time_type written = std::filesystem::last_write_time(*found, error);
+  std::uintmax_t size = error ? 0 : std::filesystem::file_size(*found, error);
+  ClipShelf& shelf = Shelf();
+  std::lock_guard lock(shelf.mutex);
+  std::string key = found->string() + "\n" + path;  // the name a clip carries is the path it was asked by
+  auto kept = shelf.clips.find(key);
+  if (!error && kept != shelf.clips.end() && kept->second.written == written && kept->second.size == size) {
+    return kept->second.clip;
+  }
   auto clip = FromWav(ReadWhole(*found), path);
   if (clip) clip->name = path;
+  if (clip && !error) {
+    shelf.clips[key] = {written, size, clip};
+  } else {
+    shelf.clips.erase(key);
+  }
   return clip;
 }
 

@@ -224,6 +224,7 @@ void Engine::State::TearDownComponent(Component& component) {
   }
   if (component.awoken_) component.OnDestroy();
   component.destroyed_ = true;
+  component.gameObject().ForgetLookups();
   EachSystem([&](EngineSystem& system) { system.OnComponentDestroyed(component); });
 }
 

@@ -31,6 +31,7 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.object_ = this;
   components_.push_back(std::move(component));
+  ForgetLookups();
   EngineInternals::RegisterComponent(*engine_, ref);
 }
 

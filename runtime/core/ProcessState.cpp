@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
+#include "runtime/audio/LoadedClips.h"
 #include "runtime/resources/ContentDirectory.h"
 
 namespace tf {
@@ -19,6 +20,7 @@ void ResetProcessState() {
   Resources::SetRoot(DefaultContentDirectory());
   Camera::ResetScreenSize();
   Picture::ResetLimits();
+  ForgetLoadedClips();
 }
 
 }  // namespace tf

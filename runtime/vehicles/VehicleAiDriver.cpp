@@ -2,6 +2,7 @@
 // vehicle), and get unstuck. Steering blends the way to the destination with the rays' avoidance.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "platform/vehicle_controller.h"
@@ -18,6 +19,32 @@ constexpr RayLayout kRays[] = {
     {ObstacleRay::WideRight, 25, -10.5f}, {ObstacleRay::WideLeft, -25, 10.5f}, {ObstacleRay::TightRight, 7, -10},
     {ObstacleRay::TightLeft, -7, 10},     {ObstacleRay::SideRight, 90, -10},   {ObstacleRay::SideLeft, -90, 10},
 };
+
+// The half-angle sine and cosine of each ray's turn about up, worked out once: the same floats
+// Quaternion::AngleAxis would work out on every cast.
+struct RayTurn {
+  float sine;
+  float cosine;
+};
+struct RayTurns {
+  RayTurn turn[std::size(kRays)];
+  RayTurns() {
+    for (size_t i = 0; i < std::size(kRays); ++i) {
+      float half = kRays[i].angle * 0.00872664626f;
+      turn[i] = {std::sin(half), std::cos(half)};
+    }
+  }
+};
+const RayTurns& Turns() {
+  static const RayTurns turns;
+  return turns;
+}
+
+// The ray's direction: forward turned about the (unit) up axis, as AngleAxis(angle, up) * forward.
+Vector3 Turned(const RayTurn& turn, Vector3 unitUp, Vector3 forward) {
+  Quaternion q{unitUp.x * turn.sine, unitUp.y * turn.sine, unitUp.z * turn.sine, turn.cosine};
+  return q * forward;
+}
 
 }  // namespace
 
@@ -107,26 +134,33 @@ Vector3 VehicleAiDriver::RayOrigin() const {
   return origin;
 }
 
-float VehicleAiDriver::CastObstacleRay(ObstacleRay ray, float angle, float length, float k) {
-  RaycastQuery query;
-  query.origin = RayOrigin();
-  query.direction = Quaternion::AngleAxis(angle, transform().up()) * transform().forward();
-  query.maxDistance = length;
-  query.layerMask = obstacleLayers;
-  query.ignoreTree = &gameObject();
+float VehicleAiDriver::CastObstacleRay(ObstacleRay ray, const RaycastQuery& query, float k) {
   RaycastHit hit;
+  float length = query.maxDistance;
   bool got = length > 0 && Physics::Raycast(query, hit);
   OnObstacleRay(ray, got ? &hit : nullptr);
   return got ? Mathf::Lerp(k, 0, hit.distance / length) : 0;
 }
 
 void VehicleAiDriver::ObstacleRays() {
+  // The hull does not move between the casts of one step, so its pose is read once.
+  RaycastQuery query;
+  query.origin = RayOrigin();
+  query.layerMask = obstacleLayers;
+  query.ignoreTree = &gameObject();
+  const Transform& hull = transform();
+  Vector3 unitUp = hull.up().normalized();
+  Vector3 forward = hull.forward();
+  const RayTurns& turns = Turns();
   float sum = 0;
-  for (const RayLayout& layout : kRays) {
+  for (size_t i = 0; i < std::size(kRays); ++i) {
+    const RayLayout& layout = kRays[i];
     int length = layout.ray == ObstacleRay::WideRight || layout.ray == ObstacleRay::WideLeft     ? wideRayLength
                  : layout.ray == ObstacleRay::TightRight || layout.ray == ObstacleRay::TightLeft ? tightRayLength
                                                                                                  : sideRayLength;
-    sum += CastObstacleRay(layout.ray, layout.angle, static_cast<float>(length), layout.k);
+    query.direction = Turned(turns.turn[i], unitUp, forward);
+    query.maxDistance = static_cast<float>(length);
+    sum += CastObstacleRay(layout.ray, query, layout.k);
   }
   avoidanceSteer = sum;
 }

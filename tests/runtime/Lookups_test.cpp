@@ -41,6 +41,27 @@ TEST_F(LookupsTest, TypeLookupsFollowScanOrderAsComponentsComeAndGo) {
   EXPECT_EQ(engine().FindObjectOfType<SpecialMarker>(true)->number, 3);
 }
 
+// An object remembers its answers; each must stay what a scan of its components gives now.
+TEST_F(LookupsTest, ComponentLookupsFollowComponentsComingAndGoing) {
+  Object& tank = engine().CreateObject("tank");
+  EXPECT_EQ(tank.GetComponent<Marker>(), nullptr);  // a miss is remembered too
+  SpecialMarker& special = tank.AddComponent<SpecialMarker>();
+  EXPECT_EQ(tank.GetComponent<Marker>(), &special);
+  Marker& plain = tank.AddComponent<Marker>();
+  EXPECT_EQ(tank.GetComponent<Marker>(), &special) << "the first in order, not the newest";
+  EXPECT_EQ(tank.GetComponent<SpecialMarker>(), &special);
+  const Object& seen = tank;
+  EXPECT_EQ(seen.GetComponent<const Marker>(), &special);
+  Destroy(special);
+  EXPECT_EQ(tank.GetComponent<Marker>(), &special) << "still there until the frame ends";
+  engine().Step(1);
+  EXPECT_EQ(tank.GetComponent<Marker>(), &plain);
+  EXPECT_EQ(tank.GetComponent<SpecialMarker>(), nullptr);
+  SpecialMarker& again = tank.AddComponent<SpecialMarker>();
+  EXPECT_EQ(tank.GetComponent<SpecialMarker>(), &again);
+  EXPECT_EQ(tank.GetComponent<Marker>(), &plain);
+}
+
 TEST_F(LookupsTest, TagLookupsFollowRetaggingSwitchingOffAndRemoval) {
   Object& a = engine().CreateObject("a");
   Object& b = engine().CreateObject("b");

@@ -2,7 +2,13 @@
 #include "platform/audio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/resources.h"
+#include "runtime/audio/LoadedClips.h"
 #include "support/EngineFixture.h"
 
 namespace tf {
@@ -80,6 +86,36 @@ TEST_F(AudioTest, BadSoundFilesGiveALoggedSilentClip) {
   }
   EXPECT_EQ(AudioClip::Load("audio/no_such_sound"), nullptr);
   EXPECT_TRUE(Log::Contains("audio/no_such_sound"));
+}
+
+// Explosions and replacement tanks load the same clips mid-battle: the file is read once, and again
+// only when it changes or goes.
+TEST_F(AudioTest, AClipIsReadOnceUntilItsFileChanges) {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("tf-clips-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "audio");
+  auto write = [&](uint32_t dataBytes) {
+    std::vector<uint8_t> bytes = WavHeader(1000, dataBytes);
+    std::ofstream(root / "audio" / "boom.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  Resources::SetRoot(root);
+  write(500);
+  auto first = AudioClip::Load("audio/boom");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(AudioClip::Load("audio/boom"), first);
+
+  write(250);
+  auto changed = AudioClip::Load("audio/boom");
+  ASSERT_NE(changed, nullptr);
+  EXPECT_NE(changed, first);
+  EXPECT_NEAR(changed->length, 0.25f, 1e-4f);
+
+  ForgetLoadedClips();
+  EXPECT_NE(AudioClip::Load("audio/boom"), changed);
+
+  std::filesystem::remove(root / "audio" / "boom.wav");
+  EXPECT_EQ(AudioClip::Load("audio/boom"), nullptr);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(AudioTest, TruncatedSampleDataPlaysWhatIsThere) {
