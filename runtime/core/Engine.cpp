@@ -276,7 +276,7 @@ void Engine::State::ForgetComponents(const std::vector<Component*>& gone) {
   std::unordered_set<Component*> set(gone.begin(), gone.end());
   auto isGone = [&set](Component* c) { return set.count(c) > 0; };
   components.erase(std::remove_if(components.begin(), components.end(), isGone), components.end());
-  running.erase(std::remove_if(running.begin(), running.end(), isGone), running.end());
+  for (UpdatePass* pass : {&fixedUpdates, &updates, &lateUpdates}) std::erase_if(pass->members, isGone);
   for (auto& list : typeLists) {
     if (list) std::erase_if(list->members, [&](const TypeMember& m) { return isGone(m.component); });
   }
@@ -430,10 +430,10 @@ void Engine::RunFrame(float realSeconds) {
   state_->RunStartSteps();
   state_->RunFixedSteps();
   state_->RunStartSteps();
-  state_->RunUpdates(&Component::Update, Component::kIdleUpdate);
+  state_->RunUpdates(state_->updates);
   state_->RunScheduledCalls();
   state_->RunRoutines();
-  state_->RunUpdates(&Component::LateUpdate, Component::kIdleLateUpdate);
+  state_->RunUpdates(state_->lateUpdates);
   state_->EachSystem([&](EngineSystem& system) { system.OnTweens(); });
   state_->EachSystem([&](EngineSystem& system) { system.OnDraw(); });
   state_->FinishFrame();
@@ -464,25 +464,29 @@ void Engine::State::RunFixedSteps() {
     clock.fixedAccumulator -= step;
     clock.fixedTime += step;
     clock.inFixedStep = true;
-    RunUpdates(&Component::FixedUpdate, Component::kIdleFixedUpdate);
+    RunUpdates(fixedUpdates);
     EachSystem([&](EngineSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     clock.inFixedStep = false;
   }
 }
 
-void Engine::State::RunUpdates(void (Component::*step)(), Component::IdleHook idleHook) {
-  // Only enabled components of active objects take part, in creation order, leaving out those whose
-  // step turned out to be the empty default. The pass walks a copy (kept on one reusable stack):
-  // components added during it have not started and are skipped; removals wait for frame end.
+void Engine::State::RunUpdates(UpdatePass& pass) {
+  // Only enabled components of active objects take part, in creation order. The pass walks a copy
+  // (kept on one reusable stack): components added during it have not started and are skipped;
+  // removals wait for frame end. Those whose step turned out to be the empty default leave the list.
   const size_t base = passWalk.size();
-  passWalk.insert(passWalk.end(), running.begin(), running.end());
+  passWalk.insert(passWalk.end(), pass.members.begin(), pass.members.end());
   const size_t end = passWalk.size();
+  bool anyIdle = false;
   for (size_t i = base; i < end; ++i) {
     Component* c = passWalk[i];
-    if (c->isIdle(idleHook)) continue;
-    if (c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) (c->*step)();
+    if (!c->isIdle(pass.idleHook) && c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) {
+      (c->*pass.step)();
+    }
+    anyIdle = anyIdle || c->isIdle(pass.idleHook);
   }
   passWalk.resize(base);
+  if (anyIdle) std::erase_if(pass.members, [&](const Component* c) { return c->isIdle(pass.idleHook); });
 }
 
 void Engine::State::FinishFrame() {

@@ -26,12 +26,18 @@ void EngineInternals::RegisterComponent(Engine& engine, Component& component) {
 }
 
 void EngineInternals::NoteRunning(Engine& engine, Component& component, bool running) {
-  std::vector<Component*>& list = engine.state_->running;
-  auto at = std::lower_bound(list.begin(), list.end(), component.id_,
-                             [](const Component* c, uint64_t id) { return c->id_ < id; });
-  bool listed = at != list.end() && *at == &component;
-  if (running && !listed) list.insert(at, &component);
-  if (!running && listed) list.erase(at);
+  // Puts the component into (or takes it out of) a list kept in creation order.
+  auto keepListed = [&component](std::vector<Component*>& list, bool listed) {
+    auto at = std::lower_bound(list.begin(), list.end(), component.id_,
+                               [](const Component* c, uint64_t id) { return c->id_ < id; });
+    bool present = at != list.end() && *at == &component;
+    if (listed && !present) list.insert(at, &component);
+    if (!listed && present) list.erase(at);
+  };
+  Engine::State& state = *engine.state_;
+  for (Engine::State::UpdatePass* pass : {&state.fixedUpdates, &state.updates, &state.lateUpdates}) {
+    keepListed(pass->members, running && !component.isIdle(pass->idleHook));
+  }
 }
 
 void EngineInternals::OnActiveChanged(Engine& engine, Object& object) {

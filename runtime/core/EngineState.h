@@ -69,7 +69,14 @@ struct Engine::State {
   // The frame's passes, in the order the frame runs them.
   void RunStartSteps();
   void RunFixedSteps();
-  void RunUpdates(void (Component::*step)(), Component::IdleHook idleHook);
+  // The frame's three passes, each over its own list of the running components that may implement
+  // it: a component leaves a pass's list once its step there turns out to be the empty default.
+  struct UpdatePass {
+    void (Component::*step)();
+    Component::IdleHook idleHook;
+    std::vector<Component*> members;  // by id (creation order)
+  };
+  void RunUpdates(UpdatePass& pass);
   void RunScheduledCalls();
   void RunRoutines();
   void FinishFrame();
@@ -99,7 +106,9 @@ struct Engine::State {
   uint64_t nextId = 1;
   std::vector<std::unique_ptr<Object>> objects;
   std::vector<Component*> components;
-  std::vector<Component*> running;  // enabled, on an active object, by id (creation order)
+  UpdatePass fixedUpdates{&Component::FixedUpdate, Component::kIdleFixedUpdate, {}};
+  UpdatePass updates{&Component::Update, Component::kIdleUpdate, {}};
+  UpdatePass lateUpdates{&Component::LateUpdate, Component::kIdleLateUpdate, {}};
   std::vector<Component*> passWalk;
   std::vector<Component*> startPending;
   std::vector<Component*> startWalk;
