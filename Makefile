@@ -60,8 +60,14 @@ fuzz: deps
 screenshots: build
 	@scripts/make-screenshots $(SCREENSHOTS_DIR) $(BUILD)/app/treadfire
 
+# Without a display the start-up benchmark's window opens on a virtual X server, so the windowed
+# start-up figures are printed too.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; \
+	  if [ "$${b##*/}" = startup_bench ] && [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	    xvfb-run -a -s "-screen 0 1280x720x24" $$b --benchmark_min_time=0.2; \
+	  else $$b --benchmark_min_time=0.2; fi; \
+	done
 
 format:
 	@clang-format -i $$(git ls-files '*.h' '*.cpp')
