@@ -16,7 +16,9 @@ namespace {
 
 std::vector<uint8_t> WavHeader(uint32_t byteRate, uint32_t dataBytes) {
   std::vector<uint8_t> b;
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+  };
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
