@@ -20,8 +20,14 @@ void mrk_XPFeedManager::Initialize(Engine& engine) {
 }
 
 Vector3 mrk_XPFeedManager::ScreenPointOf(const Transform& location) {
+  Engine& engine = location.gameObject().engine();
+  // The tag's list is in the order of the cameras' scan, so its first object, when it carries a
+  // camera, is the camera the scan below would find first: a hit needs no scan of every camera.
+  if (Object* tagged = engine.FindWithTag(tags::kMainCamera)) {
+    if (Camera* camera = tagged->GetComponent<Camera>()) return camera->WorldToScreenPoint(location.position());
+  }
   Camera* view = nullptr;
-  for (Camera* camera : location.gameObject().engine().FindObjectsOfType<Camera>()) {
+  for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
     if (camera->CompareTag(tags::kMainCamera)) return camera->WorldToScreenPoint(location.position());
     if (view == nullptr) view = camera;
   }
