@@ -97,9 +97,9 @@ void AutoPlayer::Update() {
   drivenSeconds += Time::deltaTime();
   sinceThought_ += Time::deltaTime();
   sights_.clear();
-  LookRoundForEnemies();
   if (sinceThought_ >= kThinkInterval || !PlanStands()) {
     sinceThought_ = 0;
+    LookRoundForEnemies();
     plan_ = ChoosePlan(*tank);
   }
   BackOffAfterRam(*tank);
@@ -152,8 +152,9 @@ AiController* AutoPlayer::BestEnemy(const TankController& tank, bool ramming) {
   }
   // The hidden penalty only ever adds: cheapest first, a line of sight (a long ray) is looked along
   // only while that enemy could still be the choice.
-  std::stable_sort(candidates_.begin(), candidates_.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+    return a.cost != b.cost ? a.cost < b.cost : a.order < b.order;
+  });
   const Candidate* best = nullptr;
   float bestCost = std::numeric_limits<float>::infinity();
   for (const Candidate& candidate : candidates_) {
