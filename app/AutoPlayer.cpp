@@ -80,6 +80,7 @@ void AutoPlayer::Release() {
   plan_ = Plan();
   path_.clear();
   enemies_.clear();
+  sights_.clear();
 }
 
 void AutoPlayer::Update() {
@@ -96,9 +97,9 @@ void AutoPlayer::Update() {
   }
   drivenSeconds += Time::deltaTime();
   sinceThought_ += Time::deltaTime();
-  sights_.clear();
   if (sinceThought_ >= kThinkInterval || !PlanStands()) {
     sinceThought_ = 0;
+    sights_.clear();
     LookRoundForEnemies();
     plan_ = ChoosePlan(*tank);
   }
@@ -272,7 +273,7 @@ void AutoPlayer::Drive(TankController& tank) {
 
 bool AutoPlayer::ClearLine(const TankController& tank, const AiController* enemy) {
   if (enemy == nullptr) return false;
-  // Nothing moves between the choice of target and the driving: one ray per enemy and frame.
+  // A line of sight holds until the next look round: a long ray per enemy then, not every frame.
   for (const Sight& sight : sights_) {
     if (sight.enemy == enemy) return sight.clear;
   }

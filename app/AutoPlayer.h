@@ -85,8 +85,8 @@ class AutoPlayer : public Component {
     float cost;
     size_t order;  // its place in the look round: the first of equal costs wins
   };
-  // What this frame's line-of-sight ray to an enemy found: the same answer for the choice of target
-  // and for the driving.
+  // What the line-of-sight ray to an enemy found at the last look round: the same answer for the
+  // choice of target and for the driving until the next one.
   struct Sight {
     const AiController* enemy;
     bool clear;
