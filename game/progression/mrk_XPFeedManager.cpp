@@ -21,8 +21,8 @@ void mrk_XPFeedManager::Initialize(Engine& engine) {
 
 Vector3 mrk_XPFeedManager::ScreenPointOf(const Transform& location) {
   Engine& engine = location.gameObject().engine();
-  // The tag's list is in the order of the cameras' scan, so its first object, when it carries a
-  // camera, is the camera the scan below would find first: a hit needs no scan of every camera.
+  // Tagged objects are listed in the order the scan below visits cameras, so the first tagged
+  // object, when it carries a camera, is the one the scan would pick: a hit needs no scan.
   if (Object* tagged = engine.FindWithTag(tags::kMainCamera)) {
     if (Camera* camera = tagged->GetComponent<Camera>()) return camera->WorldToScreenPoint(location.position());
   }
