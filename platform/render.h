@@ -161,6 +161,7 @@ class ParticleEmitter : public Component {
 
  private:
   float Random01();
+  void Fly(float dt);
   std::vector<Particle> particles_;
   float emitTime_ = 0;
   float owed_ = 0;  // fraction of a particle carried to the next frame
