@@ -185,6 +185,8 @@ class TrackMotion : public Component {
 
  private:
   void TakeGroundColour(ParticleEmitter& emitter);
+  Atmosphere* GroundInPlay() const;
+  Ref<Atmosphere> ground_;  // the ground the dust last took its colour from
   Vector3 last_;
   float travelled_ = 0;
   float speed_ = 0;
