@@ -74,9 +74,11 @@ void ParticleEmitter::Fly(float dt) {
   const float sizeFrom = startSize, sizeSpan = endSize - startSize;
   const Color from = startColour;
   const Color span{endColour.r - from.r, endColour.g - from.g, endColour.b - from.b, endColour.a - from.a};
-  Particle* kept = particles_.data();
-  for (const Particle& old : particles_) {
-    Particle p = old;
+  Particle* all = particles_.data();
+  const size_t count = particles_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    Particle& p = all[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
     p.velocity = p.velocity * keep + fall;
@@ -84,9 +86,10 @@ void ParticleEmitter::Fly(float dt) {
     float life = p.age / p.lifetime;
     p.size = sizeFrom + sizeSpan * life;
     p.colour = {from.r + span.r * life, from.g + span.g * life, from.b + span.b * life, from.a + span.a * life};
-    *kept++ = p;
+    if (kept != i) all[kept] = p;
+    ++kept;
   }
-  particles_.resize(static_cast<size_t>(kept - particles_.data()));
+  particles_.resize(kept);
 }
 
 }  // namespace tf
