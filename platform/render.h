@@ -113,14 +113,13 @@ class PuffEffect : public Component {
   float age_ = 0;
 };
 
-// One particle of an emitter, in world space.
+// One particle of an emitter, in world space: only what its flight needs. How big it is and what
+// colour follow from its age, and are worked out where it is drawn (ParticleEmitter::SizeAt, ColourAt).
 struct Particle {
   Vector3 position;
   Vector3 velocity;
   float age = 0;
   float lifetime = 1;
-  float size = 0;  // at the particle's present age
-  Color colour;    // at the particle's present age
 };
 
 // A small particle system: a burst when the object is enabled and a steady rate while it emits;
@@ -158,8 +157,18 @@ class ParticleEmitter : public Component {
   void Emit(int count);
   bool emitting() const { return duration < 0 || emitTime_ < duration; }
   const std::vector<Particle>& particles() const { return particles_; }
+  // A live particle's look at its present age, from the emitter's start and end values as they are
+  // now. Only the drawing needs it, once a drawn frame, so the simulation does not work it out.
+  float SizeAt(const Particle& p) const { return startSize + (endSize - startSize) * ShareOfLife(p); }
+  Color ColourAt(const Particle& p) const {
+    const float life = ShareOfLife(p);
+    return {startColour.r + (endColour.r - startColour.r) * life, startColour.g + (endColour.g - startColour.g) * life,
+            startColour.b + (endColour.b - startColour.b) * life, startColour.a + (endColour.a - startColour.a) * life};
+  }
 
  private:
+  // A live particle is younger than its lifetime, so this is within 0..1.
+  static float ShareOfLife(const Particle& p) { return p.age / p.lifetime; }
   float Random01();
   void Fly(float dt);
   std::vector<Particle> particles_;

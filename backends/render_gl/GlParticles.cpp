@@ -91,9 +91,10 @@ void GlParticles::Collect(const Engine& engine) {
     auto& batch = emitter->blend == ParticleEmitter::Blend::Additive ? additive_ : alpha_;
     int layer = emitter->gameObject().layer();
     for (const Particle& p : emitter->particles()) {
-      if (p.colour.a <= 0.004f || p.size <= 0) continue;
-      batch.push_back(
-          {p.position.x, p.position.y, p.position.z, p.size, p.colour.r, p.colour.g, p.colour.b, p.colour.a, layer});
+      const float size = emitter->SizeAt(p);
+      const Color colour = emitter->ColourAt(p);
+      if (colour.a <= 0.004f || size <= 0) continue;
+      batch.push_back({p.position.x, p.position.y, p.position.z, size, colour.r, colour.g, colour.b, colour.a, layer});
     }
   }
 }

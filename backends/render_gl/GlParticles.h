@@ -22,7 +22,8 @@ class GlParticles {
   GlParticles& operator=(const GlParticles&) = delete;
 
   bool ok() const { return shader_->ok(); }
-  // Gathers the live particles of the enabled emitters, once a frame.
+  // Gathers the live particles of the enabled emitters, once a frame, with the size and colour of
+  // their present age.
   void Collect(const Engine& engine);
   // Draws the gathered particles that `camera` takes in, over the depth of the opaque scene.
   void Draw(const Camera& camera, const Mat4& viewProjection);

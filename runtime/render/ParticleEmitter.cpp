@@ -46,8 +46,6 @@ void ParticleEmitter::Emit(int count) {
     p.position = from + offset * emitRadius;
     p.velocity = heading * (speed * (1 + speedJitter * (Random01() * 2 - 1)));
     p.lifetime = std::max(0.05f, lifetime * (1 + lifetimeJitter * (Random01() * 2 - 1)));
-    p.size = startSize;
-    p.colour = startColour;
     particles_.push_back(p);
   }
 }
@@ -66,14 +64,10 @@ void ParticleEmitter::Update() {
 }
 
 // One pass over the particles: the dead are dropped as it goes, the survivors move up in their
-// order (the discs are drawn in that order). A survivor is younger than its lifetime, so its share
-// of life is already within 0..1.
+// order (the discs are drawn in that order).
 void ParticleEmitter::Fly(float dt) {
   const float keep = std::max(0.0f, 1 - drag * dt);
   const Vector3 fall{0, -gravity * dt, 0};
-  const float sizeFrom = startSize, sizeSpan = endSize - startSize;
-  const Color from = startColour;
-  const Color span{endColour.r - from.r, endColour.g - from.g, endColour.b - from.b, endColour.a - from.a};
   Particle* all = particles_.data();
   const size_t count = particles_.size();
   size_t kept = 0;
@@ -83,9 +77,6 @@ void ParticleEmitter::Fly(float dt) {
     if (p.age >= p.lifetime) continue;
     p.velocity = p.velocity * keep + fall;
     p.position = p.position + p.velocity * dt;
-    float life = p.age / p.lifetime;
-    p.size = sizeFrom + sizeSpan * life;
-    p.colour = {from.r + span.r * life, from.g + span.g * life, from.b + span.b * life, from.a + span.a * life};
     if (kept != i) all[kept] = p;
     ++kept;
   }

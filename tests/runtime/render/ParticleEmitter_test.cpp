@@ -58,13 +58,18 @@ TEST_F(ParticleEmitterTest, ParticlesAgeGrowFadeAndDie) {
     set.startColour = {1, 0, 0, 1};
     set.endColour = {0, 0, 1, 0};
   });
+  // Thrown on enable and not flown yet: the start look, exactly.
+  ASSERT_EQ(e.particles().size(), 10u);
+  EXPECT_EQ(e.SizeAt(e.particles().front()), 1);
+  EXPECT_EQ(e.ColourAt(e.particles().front()), (Color{1, 0, 0, 1}));
   Advance(0.5f);
   ASSERT_EQ(e.particles().size(), 10u);
   const Particle& p = e.particles().front();
-  EXPECT_NEAR(p.size, 2, 0.1f);
-  EXPECT_NEAR(p.colour.r, 0.5f, 0.05f);
-  EXPECT_NEAR(p.colour.b, 0.5f, 0.05f);
-  EXPECT_NEAR(p.colour.a, 0.5f, 0.05f);
+  EXPECT_NEAR(e.SizeAt(p), 2, 0.1f);
+  const Color half = e.ColourAt(p);
+  EXPECT_NEAR(half.r, 0.5f, 0.05f);
+  EXPECT_NEAR(half.b, 0.5f, 0.05f);
+  EXPECT_NEAR(half.a, 0.5f, 0.05f);
   Advance(0.6f);
   EXPECT_TRUE(e.particles().empty()) << "particles outlived their lifetime";
   EXPECT_FALSE(e.gameObject().isDestroyed()) << "an emitter without destroyWhenDone removed itself";
@@ -110,9 +115,10 @@ TEST_F(ParticleEmitterTest, SurvivorsOfUnevenDeathsKeepTheirOrderAndTheirFlight)
     EXPECT_EQ(survivor.position, twin.position);
     EXPECT_EQ(survivor.velocity, twin.velocity);
     float life = survivor.age / survivor.lifetime;
-    EXPECT_NEAR(survivor.size, 0.5f + 0.5f * life, 1e-5f);
-    EXPECT_NEAR(survivor.colour.g, 1 - 0.5f * life, 1e-5f);
-    EXPECT_NEAR(survivor.colour.a, 1 - life, 1e-5f);
+    EXPECT_NEAR(dying.SizeAt(survivor), 0.5f + 0.5f * life, 1e-5f);
+    const Color colour = dying.ColourAt(survivor);
+    EXPECT_NEAR(colour.g, 1 - 0.5f * life, 1e-5f);
+    EXPECT_NEAR(colour.a, 1 - life, 1e-5f);
   }
 }
 
