@@ -35,9 +35,9 @@ Engine::Engine() : state_(std::make_unique<State>(*this)) {
 Engine::~Engine() {
   state_->destroyingAll = true;
   std::vector<Object*> roots;
-  for (auto& object : state_->objects) {
-    if (object->transform().parent() == nullptr) roots.push_back(object.get());
-  }
+  state_->EachObject([&](Object& object) {
+    if (object.transform().parent() == nullptr) roots.push_back(&object);
+  });
   state_->DestroyBatch(roots, {});
   state_->routines.clear();
   state_->scheduled.clear();
@@ -72,12 +72,15 @@ Object& Engine::CreateObject(const std::string& name, Transform* parent) {
     ref.awakePending_ = true;
     state_->constructionObjects.push_back(&ref);
   }
-  state_->objects.push_back(std::move(object));
+  state_->objects.push_back({ref.id_, std::move(object)});
   state_->Tagged(ref, true);
   return ref;
 }
 
+bool Engine::State::Untagged(const Object& object) { return object.tag_ == "Untagged"; }
+
 void Engine::State::Tagged(Object& object, bool listed) {
+  if (Untagged(object)) return;
   std::vector<Object*>& list = tagged[object.tag_];
   auto at =
       std::lower_bound(list.begin(), list.end(), object.id_, [](const Object* o, uint64_t id) { return o->id_ < id; });
@@ -145,11 +148,11 @@ const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast c
   std::unique_ptr<TypeList>& list = state_->typeLists[slot];
   if (!list) {
     list = std::make_unique<TypeList>(TypeList{cast, {}});
-    for (const auto& object : state_->objects) {
-      for (const auto& c : object->components_) {
+    state_->EachObject([&](const Object& object) {
+      for (const auto& c : object.components_) {
         if (void* as = cast(c.get())) list->members.push_back({c.get(), as});
       }
-    }
+    });
   }
   return list->members;
 }
@@ -174,37 +177,52 @@ bool Engine::Findable(const Component& component, bool includeInactive) {
 }
 
 Object* Engine::FindObject(const std::string& name, bool includeInactive) const {
-  for (const auto& object : state_->objects) {
-    if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-    if (object->name_ == name) return object.get();
+  for (const State::ObjectSlot& slot : state_->objects) {
+    const Object* object = slot.object.get();
+    if (object == nullptr || object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
+    if (object->name_ == name) return slot.object.get();
   }
   return nullptr;
 }
 
 Object* Engine::FindWithTag(const std::string& tag) const {
+  auto findable = [](const Object& object) { return !object.destroyRequested_ && object.activeInHierarchy_; };
+  if (tag == "Untagged") {
+    for (const State::ObjectSlot& slot : state_->objects) {
+      if (slot.object && State::Untagged(*slot.object) && findable(*slot.object)) return slot.object.get();
+    }
+    return nullptr;
+  }
   auto list = state_->tagged.find(tag);
   if (list == state_->tagged.end()) return nullptr;
   for (Object* object : list->second) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_) return object;
+    if (findable(*object)) return object;
   }
   return nullptr;
 }
 
 std::vector<Object*> Engine::FindObjectsWithTag(const std::string& tag) const {
   std::vector<Object*> found;
+  auto take = [&found](Object& object) {
+    if (!object.destroyRequested_ && object.activeInHierarchy_) found.push_back(&object);
+  };
+  if (tag == "Untagged") {
+    state_->EachObject([&](Object& object) {
+      if (State::Untagged(object)) take(object);
+    });
+    return found;
+  }
   auto list = state_->tagged.find(tag);
   if (list == state_->tagged.end()) return found;
-  for (Object* object : list->second) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_) found.push_back(object);
-  }
+  for (Object* object : list->second) take(*object);
   return found;
 }
 
 std::vector<Object*> Engine::AllObjects() const {
   std::vector<Object*> all;
-  for (const auto& object : state_->objects) {
-    if (!object->destroyRequested_) all.push_back(object.get());
-  }
+  state_->EachObject([&](Object& object) {
+    if (!object.destroyRequested_) all.push_back(&object);
+  });
   return all;
 }
 
@@ -255,27 +273,45 @@ void Engine::State::DestroyBatch(std::vector<Object*> roots, std::vector<Compone
     auto& list = c->gameObject().components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
   }
-  std::unordered_set<Object*> doomedSet(doomed.begin(), doomed.end());
+  std::vector<Object*> doomedSorted = doomed;
+  std::sort(doomedSorted.begin(), doomedSorted.end());
+  auto isDoomed = [&doomedSorted](Object* o) {
+    return std::binary_search(doomedSorted.begin(), doomedSorted.end(), o);
+  };
   for (Object* root : roots) {
     Transform* parent = root->transform().parent();
-    if (parent != nullptr && !doomedSet.count(&parent->gameObject())) {
+    if (parent != nullptr && !isDoomed(&parent->gameObject())) {
       auto& siblings = parent->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), &root->transform()), siblings.end());
     }
   }
-  auto isDoomed = [&doomedSet](Object* o) { return doomedSet.count(o) > 0; };
-  constructionObjects.erase(std::remove_if(constructionObjects.begin(), constructionObjects.end(), isDoomed),
-                            constructionObjects.end());
+  std::erase_if(constructionObjects, isDoomed);
   for (Object* object : doomed) Tagged(*object, false);
-  objects.erase(std::remove_if(objects.begin(), objects.end(), [&](const auto& o) { return isDoomed(o.get()); }),
-                objects.end());
+  ReleaseObjects(doomed);
+}
+
+void Engine::State::ReleaseObjects(const std::vector<Object*>& doomed) {
+  std::vector<std::unique_ptr<Object>> released;
+  released.reserve(doomed.size());
+  for (Object* object : doomed) {
+    auto at = std::lower_bound(objects.begin(), objects.end(), object->id_,
+                               [](const ObjectSlot& slot, uint64_t id) { return slot.id < id; });
+    if (at == objects.end() || at->object.get() != object) continue;
+    released.push_back(std::move(at->object));
+    ++objectHoles;
+  }
+  // Closing the holes shifts the whole list, so it waits until they are a good part of it.
+  if (objectHoles * 4 > objects.size()) {
+    std::erase_if(objects, [](const ObjectSlot& slot) { return !slot.object; });
+    objectHoles = 0;
+  }
 }
 
 void Engine::State::ForgetComponents(const std::vector<Component*>& gone) {
   if (gone.empty()) return;
-  std::unordered_set<Component*> set(gone.begin(), gone.end());
-  auto isGone = [&set](Component* c) { return set.count(c) > 0; };
-  components.erase(std::remove_if(components.begin(), components.end(), isGone), components.end());
+  // Every component torn down is in `gone`, and those of earlier batches have left every list, so
+  // the flag tells membership without a set.
+  auto isGone = [](const Component* c) { return c->destroyed_; };
   for (UpdatePass* pass : {&fixedUpdates, &updates, &lateUpdates}) std::erase_if(pass->members, isGone);
   for (auto& list : typeLists) {
     if (list) std::erase_if(list->members, [&](const TypeMember& m) { return isGone(m.component); });
@@ -615,9 +651,9 @@ void Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::State::PerformSceneLoad(const SceneEntry& entry) {
   std::vector<Object*> leaving;
-  for (auto& object : objects) {
-    if (object->transform().parent() == nullptr && !object->keepAlive_) leaving.push_back(object.get());
-  }
+  EachObject([&](Object& object) {
+    if (object.transform().parent() == nullptr && !object.keepAlive_) leaving.push_back(&object);
+  });
   DestroyBatch(leaving, {});
   delayedDestroys.erase(std::remove_if(delayedDestroys.begin(), delayedDestroys.end(),
                                        [](const State::DelayedDestroy& d) { return !d.object; }),

@@ -19,7 +19,6 @@ void EngineInternals::SetTimeScale(Engine& engine, float scale) {
 void EngineInternals::RegisterComponent(Engine& engine, Component& component) {
   Engine::State& state = *engine.state_;
   component.id_ = state.nextId++;
-  state.components.push_back(&component);
   state.JoinTypeLists(component);
   Object& object = component.gameObject();
   if (object.activeInHierarchy_ && !object.awakePending_) state.AwakeObject(object);

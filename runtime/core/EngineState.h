@@ -85,8 +85,10 @@ struct Engine::State {
   void RefreshActive(Object& object, bool parentActive);
   void ResumeRoutine(RoutineState& routine);
   void JoinTypeLists(Component& component);
-  // Keeps the object in (or out of) the list of its tag.
+  // Keeps the object in (or out of) the list of its tag. Untagged objects, nearly all of them, are
+  // listed nowhere: a look-up of that tag scans the objects instead.
   void Tagged(Object& object, bool listed);
+  static bool Untagged(const Object& object);
 
   void ProcessDestroys();
   void DestroyBatch(std::vector<Object*> roots, std::vector<Component*> loose);
@@ -104,8 +106,21 @@ struct Engine::State {
   Engine& engine;
   EngineClock clock;
   uint64_t nextId = 1;
-  std::vector<std::unique_ptr<Object>> objects;
-  std::vector<Component*> components;
+  // Every object in creation order (so by id). A removed object leaves a hole that the next
+  // compaction closes, so that a removal costs no shift of the whole list.
+  struct ObjectSlot {
+    uint64_t id;
+    std::unique_ptr<Object> object;  // null once removed
+  };
+  std::vector<ObjectSlot> objects;
+  size_t objectHoles = 0;
+  template <class F>
+  void EachObject(F&& visit) const {
+    for (const ObjectSlot& slot : objects) {
+      if (slot.object) visit(*slot.object);
+    }
+  }
+  void ReleaseObjects(const std::vector<Object*>& doomed);
   UpdatePass fixedUpdates{&Component::FixedUpdate, Component::kIdleFixedUpdate, {}};
   UpdatePass updates{&Component::Update, Component::kIdleUpdate, {}};
   UpdatePass lateUpdates{&Component::LateUpdate, Component::kIdleLateUpdate, {}};
