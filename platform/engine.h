@@ -321,6 +321,9 @@ class Component {
   friend class EngineInternals;
   friend class Object;
   void ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate);
+  // Enabled, on an active object and not torn down: the engine keeps the flag as those change, so
+  // its passes need not look at the object.
+  bool running() const { return enableCalled_; }
   void CancelMethod(const MethodKey& key);
   bool IsMethodScheduled(const MethodKey& key) const;
 

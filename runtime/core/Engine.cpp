@@ -378,14 +378,17 @@ void Engine::State::RunScheduledCalls() {
     std::unique_ptr<ScheduledCall> call = std::move(scheduled.back());
     scheduled.pop_back();
     if (call->cancelled || call->owner->destroyed_ || call->owner->gameObject().destroyRequested_) continue;
-    // The call runs while it is off the list, so a repeating call that cancels itself stays cancelled.
-    ScheduledCall* current = call.get();
-    if (call->rate >= 0) {
-      current->due += std::max(call->rate, 1e-4);
-      scheduled.push_back(std::move(call));
-      std::push_heap(scheduled.begin(), scheduled.end(), CallLater{});
+    if (call->rate < 0) {
+      call->call();  // off the list for good: nothing else can free it while it runs
+      continue;
     }
-    auto fn = current->call;  // copied: the call may reschedule or cancel and reorder the heap
+    // A repeating call is listed again before it runs, so that one which cancels itself stays
+    // cancelled; it runs from a copy, since a scene load in it may free the listed one.
+    ScheduledCall* current = call.get();
+    current->due += std::max(call->rate, 1e-4);
+    scheduled.push_back(std::move(call));
+    std::push_heap(scheduled.begin(), scheduled.end(), CallLater{});
+    auto fn = current->call;
     fn();
   }
 }
@@ -484,7 +487,7 @@ void Engine::State::RunStartSteps() {
   startPending.clear();
   for (Component* c : pending) {
     if (c->started_ || c->destroyed_) continue;
-    if (!c->isActiveAndEnabled()) {
+    if (!c->running()) {
       startPending.push_back(c);
       continue;
     }
@@ -516,7 +519,7 @@ void Engine::State::RunUpdates(UpdatePass& pass) {
   bool anyIdle = false;
   for (size_t i = base; i < end; ++i) {
     Component* c = passWalk[i];
-    if (!c->isIdle(pass.idleHook) && c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) {
+    if (c->running() && c->started_ && !c->isIdle(pass.idleHook)) {
       (c->*pass.step)();
     }
     anyIdle = anyIdle || c->isIdle(pass.idleHook);
