@@ -329,6 +329,7 @@ class Component {
 
   Object* object_ = nullptr;
   uint64_t id_ = 0;
+  uint32_t kind_ = 0;  // the engine's number for the component's own class, for type look-ups
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -708,7 +709,9 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
-  for (const TypeMember& member : MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>)) {
+  const std::vector<TypeMember>& members = MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>);
+  found.reserve(members.size());  // one allocation rather than a doubling per few finds
+  for (const TypeMember& member : members) {
     if (Findable(*member.component, includeInactive)) found.push_back(static_cast<T*>(member.cast));
   }
   return found;

@@ -147,10 +147,10 @@ const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast c
   if (state_->typeLists.size() <= slot) state_->typeLists.resize(slot + 1);
   std::unique_ptr<TypeList>& list = state_->typeLists[slot];
   if (!list) {
-    list = std::make_unique<TypeList>(TypeList{cast, {}});
+    list = std::make_unique<TypeList>(TypeList{cast, {}, {}});
     state_->EachObject([&](const Object& object) {
       for (const auto& c : object.components_) {
-        if (void* as = cast(c.get())) list->members.push_back({c.get(), as});
+        if (void* as = list->As(*c)) list->members.push_back({c.get(), as});
       }
     });
   }
@@ -160,7 +160,7 @@ const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast c
 void Engine::State::JoinTypeLists(Component& component) {
   for (auto& list : typeLists) {
     if (!list) continue;
-    void* as = list->cast(&component);
+    void* as = list->As(component);
     if (as == nullptr) continue;
     // A component joins its object's run, after the components the object already had.
     auto& members = list->members;
@@ -169,6 +169,19 @@ void Engine::State::JoinTypeLists(Component& component) {
                                [](uint64_t id, const TypeMember& m) { return id < m.component->gameObject().id(); });
     members.insert(at, {&component, as});
   }
+}
+
+void* Engine::TypeList::As(Component& component) {
+  if (component.kind_ >= verdicts.size()) verdicts.resize(component.kind_ + 1, kUnknown);
+  Verdict& verdict = verdicts[component.kind_];
+  if (verdict == kIsNot) return nullptr;
+  void* as = cast(&component);
+  verdict = as != nullptr ? kIsOne : kIsNot;
+  return as;
+}
+
+uint32_t Engine::State::KindOf(const std::type_info& componentClass) {
+  return kindOfClass.try_emplace(componentClass, static_cast<uint32_t>(kindOfClass.size())).first->second;
 }
 
 bool Engine::Findable(const Component& component, bool includeInactive) {

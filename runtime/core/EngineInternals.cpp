@@ -19,6 +19,7 @@ void EngineInternals::SetTimeScale(Engine& engine, float scale) {
 void EngineInternals::RegisterComponent(Engine& engine, Component& component) {
   Engine::State& state = *engine.state_;
   component.id_ = state.nextId++;
+  component.kind_ = state.KindOf(typeid(component));
   state.JoinTypeLists(component);
   Object& object = component.gameObject();
   if (object.activeInHierarchy_ && !object.awakePending_) state.AwakeObject(object);

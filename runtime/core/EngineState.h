@@ -27,6 +27,11 @@ struct CallLater {
 struct Engine::TypeList {
   TypeCast cast;
   std::vector<TypeMember> members;
+  // Per class of component (Component::kind_), whether it is of the list's type: the cast is
+  // asked once per class rather than once per component.
+  enum Verdict : int8_t { kUnknown, kIsOne, kIsNot };
+  std::vector<Verdict> verdicts;
+  void* As(Component& component);
 };
 
 struct Engine::State {
@@ -142,6 +147,8 @@ struct Engine::State {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services;
   std::unordered_map<std::type_index, size_t> slotOfType;  // for removal by type
   std::vector<std::unique_ptr<TypeList>> typeLists;        // by ServiceSlot<TypeListTag<T>>()
+  std::unordered_map<std::type_index, uint32_t> kindOfClass;
+  uint32_t KindOf(const std::type_info& componentClass);
   // The objects of each tag, in creation order, so that a tag look-up reads only its own.
   std::unordered_map<std::string, std::vector<Object*>> tagged;
   std::vector<std::type_index> serviceOrder;
