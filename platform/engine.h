@@ -548,6 +548,9 @@ class Engine {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The same into a list the caller keeps, so that a look-up every frame allocates nothing.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const;
   std::vector<Object*> AllObjects() const;
 
   // Services behind platform headers, one per type. A service that is an EngineSystem joins the frame.
@@ -709,12 +712,18 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
+  FindObjectsOfType(found, includeInactive);
+  return found;
+}
+
+template <class T>
+void Engine::FindObjectsOfType(std::vector<T*>& found, bool includeInactive) const {
+  found.clear();
   const std::vector<TypeMember>& members = MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>);
   found.reserve(members.size());  // one allocation rather than a doubling per few finds
   for (const TypeMember& member : members) {
     if (Findable(*member.component, includeInactive)) found.push_back(static_cast<T*>(member.cast));
   }
-  return found;
 }
 
 template <class T>

@@ -181,7 +181,7 @@ void* Engine::TypeList::As(Component& component) {
 }
 
 uint32_t Engine::State::KindOf(const std::type_info& componentClass) {
-  return kindOfClass.try_emplace(componentClass, static_cast<uint32_t>(kindOfClass.size())).first->second;
+  return kindOfClass.try_emplace(&componentClass, static_cast<uint32_t>(kindOfClass.size())).first->second;
 }
 
 bool Engine::Findable(const Component& component, bool includeInactive) {

@@ -147,7 +147,9 @@ struct Engine::State {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services;
   std::unordered_map<std::type_index, size_t> slotOfType;  // for removal by type
   std::vector<std::unique_ptr<TypeList>> typeLists;        // by ServiceSlot<TypeListTag<T>>()
-  std::unordered_map<std::type_index, uint32_t> kindOfClass;
+  // Keyed by the class's type_info object rather than its name, which costs no hashing of the name;
+  // should a class have two such objects, it gets two numbers, which only costs a second cast.
+  std::unordered_map<const std::type_info*, uint32_t> kindOfClass;
   uint32_t KindOf(const std::type_info& componentClass);
   // The objects of each tag, in creation order, so that a tag look-up reads only its own.
   std::unordered_map<std::string, std::vector<Object*>> tagged;
