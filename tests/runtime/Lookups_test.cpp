@@ -39,6 +39,12 @@ TEST_F(LookupsTest, TypeLookupsFollowScanOrderAsComponentsComeAndGo) {
   EXPECT_EQ(numbers(true), (std::vector<int>{1, 3}));
   EXPECT_EQ(engine().FindObjectOfType<SpecialMarker>(), nullptr);
   EXPECT_EQ(engine().FindObjectOfType<SpecialMarker>(true)->number, 3);
+  // Filling a kept list gives the same answer, whatever the list held before.
+  std::vector<Marker*> kept{nullptr, nullptr, nullptr};
+  engine().FindObjectsOfType(kept, true);
+  EXPECT_EQ(kept, engine().FindObjectsOfType<Marker>(true));
+  engine().FindObjectsOfType(kept);
+  EXPECT_EQ(kept, engine().FindObjectsOfType<Marker>());
 }
 
 // An object remembers its answers; each must stay what a scan of its components gives now.
