@@ -42,6 +42,7 @@ Engine::~Engine() {
   state_->routines.clear();
   state_->scheduled.clear();
   state_->systems.clear();
+  ++state_->systemsRevision;
   for (auto it = state_->serviceOrder.rbegin(); it != state_->serviceOrder.rend(); ++it) {
     state_->ClearServiceSlot(*it);
     state_->services.erase(*it);
@@ -57,6 +58,24 @@ Engine::~Engine() {
 
 Engine& Engine::Current() { return *g_current; }
 Engine* Engine::TryCurrent() { return g_current; }
+
+// Systems may add or replace services from inside their hooks: walk a snapshot, skip any that left
+// meanwhile, and keep removed services alive until the frame is over.
+// The snapshots share one stack of entries (a hook may walk the systems again), so that the walks
+// of a running frame allocate nothing; while no system came or went, none needs looking for.
+template <class Hook>
+void Engine::State::EachSystem(Hook&& hook) {
+  const size_t base = systemWalk.size();
+  systemWalk.insert(systemWalk.end(), systems.begin(), systems.end());
+  const size_t end = systemWalk.size();
+  const uint64_t revision = systemsRevision;
+  for (size_t i = base; i < end; ++i) {
+    auto entry = systemWalk[i];
+    if (systemsRevision == revision || std::find(systems.begin(), systems.end(), entry) != systems.end())
+      hook(*entry.second);
+  }
+  systemWalk.erase(systemWalk.begin() + static_cast<long>(base), systemWalk.end());
+}
 
 // ----- objects --------------------------------------------------------------------------------
 
@@ -556,27 +575,13 @@ void Engine::State::FinishFrame() {
 
 // ----- services -------------------------------------------------------------------------------
 
-// Systems may add or replace services from inside their hooks: walk a snapshot, skip any that left
-// meanwhile, and keep removed services alive until the frame is over.
-// The snapshots share one stack of entries (a hook may walk the systems again), so that the walks
-// of a running frame allocate nothing.
-void Engine::State::EachSystem(const std::function<void(EngineSystem&)>& hook) {
-  const size_t base = systemWalk.size();
-  systemWalk.insert(systemWalk.end(), systems.begin(), systems.end());
-  const size_t end = systemWalk.size();
-  for (size_t i = base; i < end; ++i) {
-    auto entry = systemWalk[i];
-    if (std::find(systems.begin(), systems.end(), entry) != systems.end()) hook(*entry.second);
-  }
-  systemWalk.erase(systemWalk.begin() + static_cast<long>(base), systemWalk.end());
-}
-
 void Engine::RemoveService(std::type_index type) {
   if (auto found = state_->services.find(type); found != state_->services.end())
     state_->retiredServices.push_back(found->second);
   state_->systems.erase(
       std::remove_if(state_->systems.begin(), state_->systems.end(), [&](const auto& s) { return s.first == type; }),
       state_->systems.end());
+  ++state_->systemsRevision;
   state_->serviceOrder.erase(std::remove(state_->serviceOrder.begin(), state_->serviceOrder.end(), type),
                              state_->serviceOrder.end());
   state_->ClearServiceSlot(type);
@@ -739,7 +744,10 @@ SceneInfo Engine::activeScene() const { return state_->activeScene; }
 
 void Engine::InstallService(std::type_index type, std::shared_ptr<void> service, EngineSystem* system, size_t slot) {
   RemoveService(type);
-  if (system != nullptr) state_->systems.emplace_back(type, system);
+  if (system != nullptr) {
+    state_->systems.emplace_back(type, system);
+    ++state_->systemsRevision;
+  }
   void* raw = service.get();
   state_->services[type] = std::move(service);
   state_->serviceOrder.push_back(type);

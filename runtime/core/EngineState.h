@@ -105,7 +105,8 @@ struct Engine::State {
   void PerformSceneLoad(const SceneEntry& entry);
   void AdvanceAsyncLoads();
 
-  void EachSystem(const std::function<void(EngineSystem&)>& hook);
+  template <class Hook>
+  void EachSystem(Hook&& hook);
   void ClearServiceSlot(std::type_index type);
 
   Engine& engine;
@@ -155,6 +156,7 @@ struct Engine::State {
   std::unordered_map<std::string, std::vector<Object*>> tagged;
   std::vector<std::type_index> serviceOrder;
   std::vector<std::pair<std::type_index, EngineSystem*>> systems;
+  uint64_t systemsRevision = 0;                        // moves whenever a system joins or leaves
   std::vector<std::shared_ptr<void>> retiredServices;  // removed this frame, freed at its end
   std::vector<std::pair<std::type_index, EngineSystem*>> systemWalk;
   std::unique_ptr<PrefsStore> prefs;
