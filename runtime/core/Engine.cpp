@@ -711,6 +711,9 @@ void SceneManager::OnSceneLoaded(Component& owner, std::function<void(const Scen
   owner.gameObject().engine().AddSceneLoadedHandler(owner, std::move(handler));
 }
 
+// Beside Time's readers, so that the few loads of a Time::deltaTime() need no further call.
+const EngineClock& EngineInternals::clock(const Engine& engine) { return engine.state_->clock; }
+
 namespace {
 const EngineClock& ClockOrZero() {
   static const EngineClock zero;

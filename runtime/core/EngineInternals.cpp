@@ -8,8 +8,6 @@
 
 namespace tf {
 
-const EngineClock& EngineInternals::clock(const Engine& engine) { return engine.state_->clock; }
-
 void EngineInternals::SetTimeScale(Engine& engine, float scale) {
   engine.state_->clock.timeScale = scale < 0 ? 0 : scale;
 }
