@@ -701,6 +701,11 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
   return object_->GetComponentInChildren<T>(includeInactive);
 }
 
+inline bool Engine::Findable(const Component& component, bool includeInactive) {
+  const Object& object = component.gameObject();
+  return !component.destroyed_ && !object.destroyRequested_ && (includeInactive || object.activeInHierarchy_);
+}
+
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
   for (const TypeMember& member : MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>)) {

@@ -136,6 +136,7 @@ void Engine::State::AwakeObject(Object& object) {
     }
     if (!c->started_ && std::find(startPending.begin(), startPending.end(), c) == startPending.end()) {
       startPending.push_back(c);
+      startMayBeDue = true;
     }
   }
 }
@@ -201,11 +202,6 @@ void* Engine::TypeList::As(Component& component) {
 
 uint32_t Engine::State::KindOf(const std::type_info& componentClass) {
   return kindOfClass.try_emplace(&componentClass, static_cast<uint32_t>(kindOfClass.size())).first->second;
-}
-
-bool Engine::Findable(const Component& component, bool includeInactive) {
-  const Object& object = component.gameObject();
-  return !component.destroyed_ && !object.destroyRequested_ && (includeInactive || object.activeInHierarchy_);
 }
 
 Object* Engine::FindObject(const std::string& name, bool includeInactive) const {
@@ -513,7 +509,8 @@ void Engine::RunFrame(float realSeconds) {
 void Engine::State::RunStartSteps() {
   // Start steps may create components that need starting too; they wait for the next pass. The two
   // lists trade places, keeping what they hold in store.
-  if (startPending.empty()) return;
+  if (startPending.empty() || !startMayBeDue) return;
+  startMayBeDue = false;
   std::vector<Component*>& pending = startWalk;
   pending.swap(startPending);
   startPending.clear();

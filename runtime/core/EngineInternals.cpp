@@ -33,6 +33,7 @@ void EngineInternals::NoteRunning(Engine& engine, Component& component, bool run
     if (!listed && present) list.erase(at);
   };
   Engine::State& state = *engine.state_;
+  if (running) state.startMayBeDue = true;
   for (Engine::State::UpdatePass* pass : {&state.fixedUpdates, &state.updates, &state.lateUpdates}) {
     keepListed(pass->members, running && !component.isIdle(pass->idleHook));
   }

@@ -132,6 +132,9 @@ struct Engine::State {
   UpdatePass lateUpdates{&Component::LateUpdate, Component::kIdleLateUpdate, {}};
   std::vector<Component*> passWalk;
   std::vector<Component*> startPending;
+  // Set when a component joins the pending ones or starts running: until then none of them can
+  // start, and a start pass would only put them back as they were.
+  bool startMayBeDue = false;
   std::vector<Component*> startWalk;
   std::vector<Object*> constructionObjects;
   int constructionDepth = 0;
