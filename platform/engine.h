@@ -688,6 +688,12 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   return found;
 }
 
+// Inline: game code reads its transform many times a step.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline const std::string& Component::name() const { return object_->name(); }
+inline const std::string& Component::tag() const { return object_->tag(); }
+inline bool Component::CompareTag(const std::string& tag) const { return object_->CompareTag(tag); }
+
 template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();
