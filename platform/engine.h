@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -313,8 +314,35 @@ class Component {
     kIdleTriggerEnter = 64,
     kIdleTriggerExit = 128,
   };
-  // True once the hook's default ran: the component does not implement it.
+  // True once the hook's default ran, or from the start when the component's class plainly keeps
+  // the default: the component does not implement it.
   bool isIdle(IdleHook hook) const { return (idleHooks_ & hook) != 0; }
+
+  // The hooks a class keeps the defaults of, as far as its declarations show (a hook it hides from
+  // view counts as implemented, and is found out the first time it runs).
+  template <class T>
+  static constexpr uint16_t DefaultHooksOf() {
+    uint16_t hooks = 0;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+      hooks |= kIdleFixedUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+      hooks |= kIdleUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+      hooks |= kIdleLateUpdate;
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>; })
+      hooks |= kIdleCollisionEnter;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>; })
+      hooks |= kIdleCollisionStay;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>; })
+      hooks |= kIdleCollisionExit;
+    using TriggerHook = void (Component::*)(Collider&);
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>; })
+      hooks |= kIdleTriggerEnter;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>; })
+      hooks |= kIdleTriggerExit;
+    return hooks;
+  }
 
  private:
   friend class Engine;
@@ -632,6 +660,8 @@ template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  // Known at once, so that the passes never list the component for hooks it does not have.
+  component->idleHooks_ |= Component::DefaultHooksOf<T>();
   T& ref = *component;
   AttachComponent(std::move(component));
   return ref;
