@@ -79,6 +79,8 @@ void AutoPlayer::Release() {
   tank_ = Ref<TankController>();
   plan_ = Plan();
   path_.clear();
+  enemies_.clear();
+  sights_.clear();
 }
 
 void AutoPlayer::Update() {
@@ -97,6 +99,8 @@ void AutoPlayer::Update() {
   sinceThought_ += Time::deltaTime();
   if (sinceThought_ >= kThinkInterval || !PlanStands()) {
     sinceThought_ = 0;
+    sights_.clear();
+    LookRoundForEnemies();
     plan_ = ChoosePlan(*tank);
   }
   BackOffAfterRam(*tank);
@@ -117,7 +121,12 @@ bool AutoPlayer::InPlay(const TankController& tank) const {
   return tank.canControl && Time::timeScale() > 0 && match != nullptr && !match->levelEnded();
 }
 
-AiController* AutoPlayer::BestEnemy(const TankController& tank, bool ramming) const {
+void AutoPlayer::LookRoundForEnemies() {
+  enemies_.clear();
+  for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) enemies_.emplace_back(enemy);
+}
+
+AiController* AutoPlayer::BestEnemy(const TankController& tank, bool ramming) {
   // Costs in units of driving: a shielded enemy shrugs a shot off, a turn of 180 degrees is worth
   // about 25 units, a block in the way about 15; an enemy lifted off the ground (on top of another
   // at a spawn point) cannot be rammed and is left until it comes down.
@@ -127,25 +136,38 @@ AiController* AutoPlayer::BestEnemy(const TankController& tank, bool ramming) co
   constexpr float kWornDownBonus = 7;  // per ram it has already taken
   constexpr float kLiftedHeight = 1.6f;
   const Transform& hull = tank.transform();
-  AiController* best = nullptr;
-  float bestCost = std::numeric_limits<float>::infinity();
-  for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
-    if (!enemy->isAlive || !enemy->CompareTag(tags::kAiCar)) continue;
+  candidates_.clear();
+  for (const Ref<AiController>& kept : enemies_) {
+    AiController* enemy = kept.get();
+    if (enemy == nullptr || !enemy->isAlive || !enemy->CompareTag(tags::kAiCar)) continue;
     Vector3 at = enemy->transform().position();
     if (ramming && at.y > kLiftedHeight) continue;
     float cost = FlatDistance(hull.position(), at);
     if (ramming) {
       cost -= kWornDownBonus * static_cast<float>(3 - std::clamp(enemy->aiHealth, 0, 3));
     } else {
-      cost += (enemy->gotShield ? kShieldedPenalty : 0) + std::abs(HeadingError(hull, at)) * kTurnCost +
-              (ClearLine(tank, enemy) ? 0 : kHiddenPenalty);
+      cost += (enemy->gotShield ? kShieldedPenalty : 0) + std::abs(HeadingError(hull, at)) * kTurnCost;
     }
-    if (cost < bestCost) {
+    if (!std::isfinite(cost)) continue;  // a tank thrown out of the world is never the choice
+    candidates_.push_back({enemy, cost, candidates_.size()});
+  }
+  // The hidden penalty only ever adds: cheapest first, a line of sight (a long ray) is looked along
+  // only while that enemy could still be the choice.
+  std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+    return a.cost != b.cost ? a.cost < b.cost : a.order < b.order;
+  });
+  const Candidate* best = nullptr;
+  float bestCost = std::numeric_limits<float>::infinity();
+  for (const Candidate& candidate : candidates_) {
+    if (candidate.cost > bestCost) break;
+    float cost = candidate.cost;
+    if (!ramming) cost += ClearLine(tank, candidate.enemy) ? 0 : kHiddenPenalty;
+    if (cost < bestCost || (best != nullptr && cost == bestCost && candidate.order < best->order)) {
       bestCost = cost;
-      best = enemy;
+      best = &candidate;
     }
   }
-  return best;
+  return best != nullptr ? best->enemy : nullptr;
 }
 
 float AutoPlayer::CrateDetour(const TankGun* gun) const {
@@ -173,7 +195,7 @@ Object* AutoPlayer::RocketCrate(Vector3 from, Vector3 goal, float detour) const 
   return best;
 }
 
-AutoPlayer::Plan AutoPlayer::ChoosePlan(const TankController& tank) const {
+AutoPlayer::Plan AutoPlayer::ChoosePlan(const TankController& tank) {
   Plan plan;
   Vector3 at = tank.transform().position();
   const TankGun* gun = tank.gun();
@@ -198,8 +220,10 @@ void AutoPlayer::RaiseShieldWhenThreatened(const TankController& tank) {
   if (shield == nullptr || player == nullptr || player->gotShield || shield->shieldCount <= 0) return;
   bool threatened = false;
   Vector3 at = tank.transform().position();
-  for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
-    if (!enemy->isAlive || FlatDistance(at, enemy->transform().position()) > kRocketThreatRange) continue;
+  for (const Ref<AiController>& kept : enemies_) {
+    const AiController* enemy = kept.get();
+    if (enemy == nullptr || !enemy->isAlive || FlatDistance(at, enemy->transform().position()) > kRocketThreatRange)
+      continue;
     const auto* launcher = enemy->GetComponent<AiLauncher>();
     if (launcher != nullptr && launcher->bullet > 0) threatened = true;
   }
@@ -247,8 +271,18 @@ void AutoPlayer::Drive(TankController& tank) {
   tank.SetInputs(throttle, steer);
 }
 
-bool AutoPlayer::ClearLine(const TankController& tank, const AiController* enemy) const {
+bool AutoPlayer::ClearLine(const TankController& tank, const AiController* enemy) {
   if (enemy == nullptr) return false;
+  // A line of sight holds until the next look round: a long ray per enemy then, not every frame.
+  for (const Sight& sight : sights_) {
+    if (sight.enemy == enemy) return sight.clear;
+  }
+  bool clear = CastClearLine(tank, enemy);
+  sights_.push_back({enemy, clear});
+  return clear;
+}
+
+bool AutoPlayer::CastClearLine(const TankController& tank, const AiController* enemy) const {
   // A block between the two hides the target from the crosshair: then it drives round instead.
   Vector3 from = tank.transform().position() + Vector3::up() * 0.5f;
   Vector3 to = enemy->transform().position() + Vector3::up() * 0.5f;
@@ -284,12 +318,13 @@ Vector3 AutoPlayer::NextCorner(Vector3 from, Vector3 goal) {
 float AutoPlayer::FeelerSteer(const TankController& tank) const {
   const Transform& hull = tank.transform();
   const Object* destination = plan_.destination.get();
+  RaycastQuery query;
+  query.origin = hull.position() + Vector3::up() * 0.3f;
+  query.maxDistance = kFeelerLength;
+  query.ignoreTree = &tank.gameObject();
+  Vector3 ahead = Flat(hull.forward()).normalized();
   auto reach = [&](float angle) {
-    RaycastQuery query;
-    query.origin = hull.position() + Vector3::up() * 0.3f;
-    query.direction = Quaternion::Euler(0, angle, 0) * Flat(hull.forward()).normalized();
-    query.maxDistance = kFeelerLength;
-    query.ignoreTree = &tank.gameObject();
+    query.direction = Quaternion::Euler(0, angle, 0) * ahead;
     RaycastHit hit;
     if (!Physics::Raycast(query, hit)) return kFeelerLength;
     Object& met = hit.gameObject();

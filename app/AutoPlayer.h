@@ -79,18 +79,33 @@ class AutoPlayer : public Component {
     Ref<AiController> enemy;
   };
 
+  // An enemy worth going for and what it costs to go for it, before the line of sight is looked at.
+  struct Candidate {
+    AiController* enemy;
+    float cost;
+    size_t order;  // its place in the look round: the first of equal costs wins
+  };
+  // What the line-of-sight ray to an enemy found at the last look round: the same answer for the
+  // choice of target and for the driving until the next one.
+  struct Sight {
+    const AiController* enemy;
+    bool clear;
+  };
+
   TankController* PlayerTank() const;
   bool InPlay(const TankController& tank) const;
+  void LookRoundForEnemies();
   // The enemy worth going for: for the gun the one it can bring the crosshair onto soonest (near,
   // in sight, little to turn, no shield), for ramming a near one that is already worn down.
-  AiController* BestEnemy(const TankController& tank, bool ramming) const;
+  AiController* BestEnemy(const TankController& tank, bool ramming);
   Object* RocketCrate(Vector3 from, Vector3 goal, float detour) const;
   float CrateDetour(const TankGun* gun) const;
   void RaiseShieldWhenThreatened(const TankController& tank);
-  Plan ChoosePlan(const TankController& tank) const;
+  Plan ChoosePlan(const TankController& tank);
   bool PlanStands() const;
   void Drive(TankController& tank);
-  bool ClearLine(const TankController& tank, const AiController* enemy) const;
+  bool ClearLine(const TankController& tank, const AiController* enemy);
+  bool CastClearLine(const TankController& tank, const AiController* enemy) const;
   Vector3 NextCorner(Vector3 from, Vector3 goal);
   void FireWhenOnTarget(TankController& tank);
   bool CrosshairOnLiveEnemy(const TankGun& gun) const;
@@ -102,6 +117,10 @@ class AutoPlayer : public Component {
 
   Ref<TankController> tank_;
   Plan plan_;
+  // The live enemies of the last look round, kept for the frames between looks.
+  std::vector<Ref<AiController>> enemies_;
+  std::vector<Candidate> candidates_;
+  std::vector<Sight> sights_;
   float sinceThought_ = kThinkInterval;
   std::vector<Vector3> path_;
   Vector3 pathGoal_;

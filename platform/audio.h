@@ -107,10 +107,16 @@ class AudioSource : public Component {
   void OnDestroy() override;
 
  private:
-  Placement Heard() const;
+  Placement Heard(const AudioBackend& backend) const;
 
   float volume_ = 1;
   VoiceId voice_ = 0;
+  // What the playing voice was last given.
+  struct Told {
+    float volume = 0;
+    Pan pan = 0;
+  };
+  Told told_;
   std::vector<VoiceId> oneShots_;
   int playCount_ = 0;
   int oneShotCount_ = 0;

@@ -62,7 +62,7 @@ enum class Space { Self, World };
 
 class Transform {
  public:
-  explicit Transform(Object& owner) : owner_(&owner) {}
+  explicit Transform(Object& owner) : owner_(&owner), localStamp_(++changeClock_) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -71,17 +71,17 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    MarkWorldStale();
+    NoteLocalChange();
   }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    MarkWorldStale();
+    NoteLocalChange();
   }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     localScale_ = s;
-    MarkWorldStale();
+    NoteLocalChange();
   }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -94,6 +94,20 @@ class Transform {
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   Vector3 lossyScale() const { return World().scale; }
+  // Turns to a world rotation, then moves so that the point `offset` away from the origin along the
+  // new axes (in world units) lies at `point`: a rigid body's pose about its centre of mass, set in
+  // one change. The values come out as SetRotation followed by SetPosition would leave them.
+  void SetRotationAbout(Quaternion rotation, Vector3 point, Vector3 offset);
+
+  // Stamps from one clock shared by all transforms, for code that mirrors transforms elsewhere and
+  // passes over the ones that did not change. The world stamp is new whenever the world pose may
+  // have changed; the local stamp whenever this transform's own values or its parent changed, so
+  // the newest local stamp along a chain tells whether the pose of its end relative to its start did.
+  uint64_t worldStamp() const {
+    World();
+    return worldStamp_;
+  }
+  uint64_t localStamp() const { return localStamp_; }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -132,8 +146,18 @@ class Transform {
     return world_;
   }
   void RefreshWorld() const;
+  // The world pose under a parent's, by the one set of expressions every path uses, so that values match.
+  static Quaternion RotationUnder(const WorldPose& above, Quaternion local);
+  void ComposeWorld(const WorldPose& above, Quaternion worldRotation) const;
   // A stale transform's descendants are all stale too, so the walk stops at the first stale one.
   void MarkWorldStale();
+  void NoteLocalChange() {
+    localStamp_ = ++changeClock_;
+    MarkWorldStale();
+  }
+
+  // Only ever counts up; stamps are compared for equality and order, never for their value.
+  inline static uint64_t changeClock_ = 0;
 
   Object* owner_;
   Transform* parent_ = nullptr;
@@ -143,6 +167,8 @@ class Transform {
   Vector3 localScale_ = Vector3::one();
   mutable WorldPose world_;
   mutable bool worldStale_ = true;
+  uint64_t localStamp_;
+  mutable uint64_t worldStamp_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -161,6 +161,7 @@ class ParticleEmitter : public Component {
 
  private:
   float Random01();
+  void Fly(float dt);
   std::vector<Particle> particles_;
   float emitTime_ = 0;
   float owed_ = 0;  // fraction of a particle carried to the next frame
@@ -184,6 +185,8 @@ class TrackMotion : public Component {
 
  private:
   void TakeGroundColour(ParticleEmitter& emitter);
+  Atmosphere* GroundInPlay() const;
+  Ref<Atmosphere> ground_;  // the ground the dust last took its colour from
   Vector3 last_;
   float travelled_ = 0;
   float speed_ = 0;

@@ -146,7 +146,10 @@ class VehicleAiDriver : public Component {
  private:
   void LookUpChaseTarget();
   void FollowWaypoints();
-  float CastObstacleRay(ObstacleRay ray, const RaycastQuery& query, float k);
+  float CastObstacleRay(PhysicsWorld* world, ObstacleRay ray, const RaycastQuery& query, float k);
+  // The per-step parts with the vehicle looked up once for the step.
+  void FeedInputs(VehicleController* car);
+  void StuckReset(VehicleController* car);
   Vector3 RayOrigin() const;
 
   Ref<NavMeshAgent> agent_;

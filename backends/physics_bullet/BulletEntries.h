@@ -40,6 +40,9 @@ struct BulletColliderEntry {
   Vector3 builtScale;
   Vector3 position;  // world pose (own object) or pose in the owner's body frame (solid child)
   Quaternion rotation;
+  // When the pose above was last taken: the transform's world stamp (own object), or the newest
+  // local stamp on the way up to the body (solid child); 0 for never.
+  uint64_t poseStamp = 0;
   BulletShape shape;
   std::unique_ptr<btCollisionObject> object;
 };
@@ -85,9 +88,13 @@ struct BulletBodyEntry {
   bool dampingKnown = false;  // the damping below was worked out from the drag values beside it
   float drag = 0, angularDrag = 0;
   float linearDamping = 0, angularDamping = 0;
+  bool gravityKnown = false;  // Bullet holds the gravity below, turned into a force by the current mass
+  Vector3 gravity;
   Vector3 comOffset;  // centre of mass in the object's frame, scaled
   Vector3 writtenPosition;
   Quaternion writtenRotation;
+  uint64_t writtenStamp = 0;  // the transform's world stamp when the two above were taken
+  Vector3 childrenScale;      // the body's scale when its solid children's poses were taken
   Vector3 stepStartVelocity;  // before the solver met the contacts: what a knock is measured by
 };
 

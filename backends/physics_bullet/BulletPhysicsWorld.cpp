@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "backends/physics_bullet/BulletContacts.h"
@@ -34,6 +35,23 @@ struct SameOwnerFilter : btOverlapFilterCallback {
 
 bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) { return p == p2 && q == q2; }
 
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+constexpr int kDeepestChain = 16;  // below a body; deeper colliders are placed by their world poses
+
+// The newest local stamp from a descendant up to (not including) its ancestor: while it stays the
+// same, so does the descendant's pose relative to the ancestor. 0 when the descendant is not within
+// reach below the ancestor.
+uint64_t ChainStamp(const Transform& ancestor, const Transform& descendant) {
+  uint64_t newest = 1;  // a collider on the body's own object
+  int depth = 0;
+  for (const Transform* t = &descendant; t != &ancestor; t = t->parent()) {
+    if (t == nullptr || depth++ == kDeepestChain) return 0;
+    newest = std::max(newest, t->localStamp());
+  }
+  return newest;
+}
+
 // The pose of a descendant in its ancestor's frame (scaled by the ancestor's scale but not rotated),
 // built from the local poses alone. Going through world poses would add float noise that changes
 // every step as the body moves, and every change is pushed into the compound shape. The scale comes
@@ -41,11 +59,10 @@ bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) { return p == 
 // worked out again.
 bool LocalPoseUnder(const Transform& ancestor, const Transform& descendant, Vector3& position, Quaternion& rotation,
                     Vector3& scale) {
-  constexpr int kDeepest = 16;
-  const Transform* chain[kDeepest];
+  const Transform* chain[kDeepestChain];
   int depth = 0;
   for (const Transform* t = &descendant; t != &ancestor; t = t->parent()) {
-    if (t == nullptr || depth == kDeepest) return false;
+    if (t == nullptr || depth == kDeepestChain) return false;
     chain[depth++] = t;
   }
   scale = ancestor.lossyScale();
@@ -170,6 +187,7 @@ void BulletPhysicsWorld::AddBody(Rigidbody& component) {
   body.handle.settings = &component;
   body.writtenPosition = component.transform().position();
   body.writtenRotation = component.transform().rotation();
+  body.writtenStamp = component.transform().worldStamp();
   bodyOrder_.push_back(&body);
   bodies_.emplace(&component, std::move(entry));
   component.AttachBody(&body.handle);
@@ -276,6 +294,7 @@ void BulletPhysicsWorld::BuildOwnObject(BulletColliderEntry& entry) {
   entry.shape = BuildBulletShape(entry.builtShape, entry.builtScale);
   entry.position = t.position();
   entry.rotation = t.rotation();
+  entry.poseStamp = t.worldStamp();
   if (IsStaticSolid(entry)) ++staticVersion_;
   if (!entry.shape) return;
 
@@ -313,15 +332,19 @@ void BulletPhysicsWorld::RemoveOwnObject(BulletColliderEntry& entry) {
   entry.shape = {};
 }
 
+// Most colliders with objects of their own are static: their transforms keep their stamps, and
+// only the shape is asked again.
 void BulletPhysicsWorld::SyncOwnObject(BulletColliderEntry& entry) {
   const Transform& t = entry.collider->transform();
-  ColliderShape shape = entry.collider->shape();
-  Vector3 scale = t.lossyScale();
-  if (!(shape == entry.builtShape) || !(scale == entry.builtScale)) {
+  const uint64_t stamp = t.worldStamp();
+  const bool unmoved = stamp == entry.poseStamp;
+  if (!(entry.collider->shape() == entry.builtShape) || (!unmoved && !(t.lossyScale() == entry.builtScale))) {
     RemoveOwnObject(entry);
     BuildOwnObject(entry);
     return;
   }
+  if (unmoved) return;
+  entry.poseStamp = stamp;
   Vector3 position = t.position();
   Quaternion rotation = t.rotation();
   if (SamePose(position, rotation, entry.position, entry.rotation) || !entry.object) return;
@@ -373,19 +396,24 @@ void BulletPhysicsWorld::ApplyBodySettings(BulletBodyEntry& body) {
     rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
     rb.setMassProps(mass, inertia);
     rb.updateInertiaTensor();
+    body.gravityKnown = false;
   }
   body.mass = mass;
   body.handle.mass = mass;
   body.handle.kinematic = body.kinematic;
 
+  // Settings are handed to Bullet only when they differ from what it holds: most bodies keep theirs
+  // for the whole battle.
   auto c = settings.constraints;
   btVector3 linear = LinearFactor(c);
   btVector3 angular = AngularFactor(c);
-  rb.setLinearFactor(linear);
-  rb.setAngularFactor(angular);
-  // Factors only scale forces; a velocity already on a frozen axis is taken away here.
-  rb.setLinearVelocity(rb.getLinearVelocity() * linear);
-  rb.setAngularVelocity(rb.getAngularVelocity() * angular);
+  if (!(rb.getLinearFactor() == linear)) rb.setLinearFactor(linear);
+  if (!(rb.getAngularFactor() == angular)) rb.setAngularFactor(angular);
+  // Factors only scale forces; a velocity already on a frozen axis is taken away here. A free axis
+  // keeps its velocity as it is.
+  const btVector3 free(1, 1, 1);
+  if (!(linear == free)) rb.setLinearVelocity(rb.getLinearVelocity() * linear);
+  if (!(angular == free)) rb.setAngularVelocity(rb.getAngularVelocity() * angular);
   if (c != body.constraints) {
     body.constraints = c;
     rb.activate(true);
@@ -399,23 +427,41 @@ void BulletPhysicsWorld::ApplyBodySettings(BulletBodyEntry& body) {
     body.linearDamping = damping(settings.drag);
     body.angularDamping = damping(settings.angularDrag);
     body.dampingKnown = true;
+    rb.setDamping(body.linearDamping, body.angularDamping);
   }
-  rb.setDamping(body.linearDamping, body.angularDamping);
-  rb.setGravity(settings.useGravity && !body.kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+  // Bullet turns the acceleration into a force by the mass, so a new mass asks for it again.
+  Vector3 gravity = settings.useGravity && !body.kinematic ? gravity_ : Vector3::zero();
+  if (!body.gravityKnown || !SameBits(gravity, body.gravity)) {
+    rb.setGravity(ToBt(gravity));
+    body.gravity = gravity;
+    body.gravityKnown = true;
+  }
 }
 
+// A child's pose in the body frame is worked out again only when something between it and the body,
+// or the body's scale, changed since it was last taken.
 void BulletPhysicsWorld::SyncSolidChildren(BulletBodyEntry& body) {
   if (body.needsRebuild || !body.compound) return;
+  const Transform& bodyTransform = body.body->transform();
+  const Vector3 bodyScale = bodyTransform.lossyScale();
+  const bool sameScale = SameBits(bodyScale, body.childrenScale);
   bool moved = false;
   for (size_t i = 0; i < body.solids.size(); ++i) {
     BulletColliderEntry& child = *body.solids[i];
-    Vector3 position, scale;
-    Quaternion rotation;
-    ChildPose(body, child, position, rotation, scale);
-    if (!(child.collider->shape() == child.builtShape) || !(scale == child.builtScale)) {
+    if (!(child.collider->shape() == child.builtShape)) {
       body.needsRebuild = true;
       return;
     }
+    const uint64_t stamp = ChainStamp(bodyTransform, child.collider->transform());
+    if (sameScale && stamp != 0 && stamp == child.poseStamp) continue;
+    Vector3 position, scale;
+    Quaternion rotation;
+    ChildPose(body, child, position, rotation, scale);
+    if (!(scale == child.builtScale)) {
+      body.needsRebuild = true;
+      return;
+    }
+    child.poseStamp = stamp;
     if (SamePose(position, rotation, child.position, child.rotation)) continue;
     child.position = position;
     child.rotation = rotation;
@@ -423,6 +469,7 @@ void BulletPhysicsWorld::SyncSolidChildren(BulletBodyEntry& body) {
                                         false);
     moved = true;
   }
+  body.childrenScale = bodyScale;
   if (moved) {
     body.compound->recalculateLocalAabb();
     if (body.inWorld) world_.updateSingleAabb(body.rb.get());
@@ -433,6 +480,8 @@ void BulletPhysicsWorld::RebuildBody(BulletBodyEntry& body) {
   btRigidBody& rb = *body.rb;
   if (body.inWorld) world_.removeRigidBody(&rb);
   auto compound = std::make_unique<btCompoundShape>();
+  const Transform& bodyTransform = body.body->transform();
+  body.childrenScale = bodyTransform.lossyScale();
   for (BulletColliderEntry* child : body.solids) {
     const Transform& t = child->collider->transform();
     child->builtShape = child->collider->shape();
@@ -440,6 +489,7 @@ void BulletPhysicsWorld::RebuildBody(BulletBodyEntry& body) {
     child->shape = BuildBulletShape(child->builtShape, child->builtScale);
     Vector3 scale;
     ChildPose(body, *child, child->position, child->rotation, scale);
+    child->poseStamp = ChainStamp(bodyTransform, t);
     // A child that cannot be built keeps its slot so that child indices still match.
     btCollisionShape* shape = child->shape ? child->shape.shape.get() : body.placeholder.get();
     compound->addChildShape(ToBt(child->position + child->rotation * child->shape.center, child->rotation), shape);
@@ -456,12 +506,14 @@ void BulletPhysicsWorld::RebuildBody(BulletBodyEntry& body) {
   if (body.kinematic) {
     rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     rb.setMassProps(0, btVector3(0, 0, 0));
+    body.gravityKnown = false;
     rb.setActivationState(DISABLE_DEACTIVATION);
   } else {
     rb.setCollisionFlags(flags);
     btVector3 inertia;
     rb.getCollisionShape()->calculateLocalInertia(body.mass, inertia);
     rb.setMassProps(body.mass, inertia);
+    body.gravityKnown = false;
     rb.forceActivationState(ACTIVE_TAG);
   }
   rb.updateInertiaTensor();
@@ -477,12 +529,17 @@ void BulletPhysicsWorld::RebuildBody(BulletBodyEntry& body) {
   world_.addRigidBody(&rb, group, mask);
   body.inWorld = true;
   body.needsRebuild = false;
-  body.writtenPosition = body.body->transform().position();
-  body.writtenRotation = body.body->transform().rotation();
+  body.writtenPosition = bodyTransform.position();
+  body.writtenRotation = bodyTransform.rotation();
+  body.writtenStamp = bodyTransform.worldStamp();
 }
 
+// A body whose transform kept its stamp since its pose was last taken has nothing to push: Bullet
+// holds that pose already (a kinematic one in its motion state).
 void BulletPhysicsWorld::PushBodyPose(BulletBodyEntry& body) {
   const Transform& t = body.body->transform();
+  const uint64_t stamp = t.worldStamp();
+  if (stamp == body.writtenStamp) return;
   Vector3 position = t.position();
   Quaternion rotation = t.rotation();
   if (body.kinematic) {
@@ -498,18 +555,18 @@ void BulletPhysicsWorld::PushBodyPose(BulletBodyEntry& body) {
   }
   body.writtenPosition = position;
   body.writtenRotation = rotation;
+  body.writtenStamp = stamp;
 }
 
 void BulletPhysicsWorld::WriteBack() {
   for (BulletBodyEntry* body : bodyOrder_) {
     if (body->kinematic || !body->inWorld || !body->rb->isActive()) continue;
     const btTransform& frame = body->rb->getWorldTransform();
-    Quaternion rotation = FromBt(frame.getRotation());
     Transform& t = body->body->transform();
-    t.SetRotation(rotation);
-    t.SetPosition(FromBt(frame.getOrigin()) - t.rotation() * body->comOffset);
+    t.SetRotationAbout(FromBt(frame.getRotation()), FromBt(frame.getOrigin()), body->comOffset);
     body->writtenPosition = t.position();
     body->writtenRotation = t.rotation();
+    body->writtenStamp = t.worldStamp();
   }
 }
 

@@ -252,7 +252,7 @@ ObjectTemplate EnemyTankTemplate(Engine& engine, int variant, const EnemyTuning&
 }
 
 ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning) {
-  return {"EnemyRocket", [speed = tuning.rocketSpeed]() -> Object& {
+  return {"EnemyRocket", [speed = tuning.rocketSpeed, blast = ExplosionTemplate()]() -> Object& {
             Object& rocket = Object::Create("EnemyRocket");
             auto& body = rocket.AddComponent<Rigidbody>();
             body.mass = 5;
@@ -267,15 +267,18 @@ ObjectTemplate EnemyRocketTemplate(const EnemyTuning& tuning) {
             AddWorldSound(rocket, "audio/rocket_launch", true);
             auto& flight = rocket.AddComponent<EnemyRocket>();
             flight.bulletSpeed = speed;
-            flight.blastParticle = ExplosionTemplate();
+            flight.blastParticle = blast;
             return rocket;
           }};
 }
 
 ObjectTemplate ExplosionTemplate() {
-  return {"Explosion", []() -> Object& {
+  // Read once with the template: a blast goes off with every hit, and finding and checking the file
+  // each time cost more than building the blast itself.
+  std::shared_ptr<AudioClip> burst = AudioClip::Load("audio/rocket_burst");
+  return {"Explosion", [burst]() -> Object& {
             Object& blast = BuildExplosion("Explosion");
-            AddWorldSound(blast, "audio/rocket_burst", true, 30, 500);
+            AddWorldSound(blast, burst, true, 30, 500);
             return blast;
           }};
 }

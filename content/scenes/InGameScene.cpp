@@ -14,6 +14,7 @@
 #include "game/state/GameData.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/tags.h"
 #include "platform/vehicle_controller.h"
 
 namespace tf {
@@ -35,6 +36,7 @@ Camera& BuildCamera(Engine& engine) {
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<Light>();
   Object& rig = engine.CreateObject("BattleCamera");
+  rig.SetTag(tags::kMainCamera);  // what the screen shows; texts over a tank are placed by its view
   Camera& camera = rig.AddComponent<Camera>();
   rig.AddComponent<AudioListener>();
   camera.backgroundColor = {0.55f, 0.70f, 0.85f, 1};

@@ -68,8 +68,13 @@ Object& CreateSoundObject(const std::string& name, Transform* parent, const std:
 
 AudioSource& AddWorldSound(Object& object, const std::string& clipPath, bool playOnSwitchOn, float minDistance,
                            float maxDistance) {
+  return AddWorldSound(object, AudioClip::Load(clipPath), playOnSwitchOn, minDistance, maxDistance);
+}
+
+AudioSource& AddWorldSound(Object& object, std::shared_ptr<AudioClip> clip, bool playOnSwitchOn, float minDistance,
+                           float maxDistance) {
   AudioSource& source = object.AddComponent<AudioSource>();
-  source.clip = AudioClip::Load(clipPath);
+  source.clip = std::move(clip);
   source.positional = true;
   source.minDistance = minDistance;
   source.maxDistance = maxDistance;

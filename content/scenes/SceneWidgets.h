@@ -27,5 +27,8 @@ Object& CreateSoundObject(const std::string& name, Transform* parent, const std:
 // `maxDistance`. With playOnSwitchOn it plays every time the object is switched on.
 AudioSource& AddWorldSound(Object& object, const std::string& clipPath, bool playOnSwitchOn, float minDistance = 20,
                            float maxDistance = 400);
+// The same with a clip already loaded, for a template that makes the object again and again.
+AudioSource& AddWorldSound(Object& object, std::shared_ptr<AudioClip> clip, bool playOnSwitchOn, float minDistance = 20,
+                           float maxDistance = 400);
 
 }  // namespace tf

@@ -20,8 +20,14 @@ void mrk_XPFeedManager::Initialize(Engine& engine) {
 }
 
 Vector3 mrk_XPFeedManager::ScreenPointOf(const Transform& location) {
+  Engine& engine = location.gameObject().engine();
+  // Tagged objects are listed in the order the scan below visits cameras, so the first tagged
+  // object, when it carries a camera, is the one the scan would pick: a hit needs no scan.
+  if (Object* tagged = engine.FindWithTag(tags::kMainCamera)) {
+    if (Camera* camera = tagged->GetComponent<Camera>()) return camera->WorldToScreenPoint(location.position());
+  }
   Camera* view = nullptr;
-  for (Camera* camera : location.gameObject().engine().FindObjectsOfType<Camera>()) {
+  for (Camera* camera : engine.FindObjectsOfType<Camera>()) {
     if (camera->CompareTag(tags::kMainCamera)) return camera->WorldToScreenPoint(location.position());
     if (view == nullptr) view = camera;
   }

@@ -25,14 +25,21 @@ Placement PlaceSound(const ListenerPose& listener, Vector3 position, float minDi
   return heard;
 }
 
-Placement AudioSource::Heard() const {
+Placement AudioSource::Heard(const AudioBackend& backend) const {
   if (!positional) return {};
-  return PlaceSound(CurrentAudioBackend().listener, transform().position(), minDistance, maxDistance);
+  return PlaceSound(backend.listener, transform().position(), minDistance, maxDistance);
 }
 
+// The same volume again changes nothing: a world voice follows the listener in Update anyway, and
+// an engine sets its loops' volumes every frame.
 void AudioSource::SetVolume(float volume) {
-  volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (voice_ != 0) CurrentAudioBackend().SetVolume(voice_, volume_ * Heard().gain);
+  float clamped = std::clamp(volume, 0.0f, 1.0f);
+  if (clamped == volume_) return;
+  volume_ = clamped;
+  if (voice_ == 0) return;
+  AudioBackend& backend = CurrentAudioBackend();
+  told_.volume = volume_ * Heard(backend).gain;
+  backend.SetVolume(voice_, told_.volume);
 }
 
 void AudioSource::Play() {
@@ -40,8 +47,9 @@ void AudioSource::Play() {
   if (voice_ != 0) backend.Stop(voice_);
   voice_ = 0;
   if (!clip) return;
-  Placement heard = Heard();
-  voice_ = backend.Play(*clip, volume_ * heard.gain, heard.pan, loop);
+  Placement heard = Heard(backend);
+  told_ = {volume_ * heard.gain, heard.pan};
+  voice_ = backend.Play(*clip, told_.volume, told_.pan, loop);
   playCount_++;
 }
 
@@ -59,21 +67,25 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   if (!oneShot) return;
   AudioBackend& backend = CurrentAudioBackend();
   std::erase_if(oneShots_, [&](VoiceId shot) { return !backend.IsPlaying(shot); });
-  Placement heard = Heard();
+  Placement heard = Heard(backend);
   float volume = std::clamp(volume_ * volumeScale, 0.0f, 1.0f) * heard.gain;
   oneShots_.push_back(backend.Play(*oneShot, volume, heard.pan, false));
   oneShotCount_++;
 }
 
 // A looping world sound (an engine) follows its object and the listener while it plays; one-shots
-// are short enough to stay where they started.
+// are short enough to stay where they started. A voice that already sounds as it should is left
+// alone (a tank standing still, heard from a camera that is still too).
 void AudioSource::Update() {
   if (!positional || voice_ == 0) return;
   AudioBackend& backend = CurrentAudioBackend();
+  Placement heard = Heard(backend);
+  float volume = volume_ * heard.gain;
+  if (volume == told_.volume && heard.pan == told_.pan) return;
   if (!backend.IsPlaying(voice_)) return;
-  Placement heard = Heard();
-  backend.SetVolume(voice_, volume_ * heard.gain);
+  backend.SetVolume(voice_, volume);
   backend.SetPan(voice_, heard.pan);
+  told_ = {volume, heard.pan};
 }
 
 void AudioSource::OnEnable() {

@@ -7,16 +7,25 @@
 
 namespace tf {
 
+Quaternion Transform::RotationUnder(const WorldPose& above, Quaternion local) {
+  return (above.rotation * local).normalized();
+}
+
+void Transform::ComposeWorld(const WorldPose& above, Quaternion worldRotation) const {
+  world_.position = above.position + above.rotation * Vector3::Scale(above.scale, localPosition_);
+  world_.rotation = worldRotation;
+  world_.scale = Vector3::Scale(above.scale, localScale_);
+}
+
 void Transform::RefreshWorld() const {
   if (parent_ == nullptr) {
     world_ = {localPosition_, localRotation_, localScale_};
   } else {
     const WorldPose& above = parent_->World();
-    world_.position = above.position + above.rotation * Vector3::Scale(above.scale, localPosition_);
-    world_.rotation = (above.rotation * localRotation_).normalized();
-    world_.scale = Vector3::Scale(above.scale, localScale_);
+    ComposeWorld(above, RotationUnder(above, localRotation_));
   }
   worldStale_ = false;
+  worldStamp_ = ++changeClock_;
 }
 
 void Transform::MarkWorldStale() {
@@ -27,12 +36,30 @@ void Transform::MarkWorldStale() {
 
 void Transform::SetPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  MarkWorldStale();
+  NoteLocalChange();
 }
 
 void Transform::SetRotation(Quaternion q) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
-  MarkWorldStale();
+  NoteLocalChange();
+}
+
+// The world pose is known at the end, so it is kept rather than worked out again on the next read.
+void Transform::SetRotationAbout(Quaternion rotation, Vector3 point, Vector3 offset) {
+  NoteLocalChange();
+  if (parent_ == nullptr) {
+    localRotation_ = rotation.normalized();
+    localPosition_ = point - localRotation_ * offset;
+    world_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const WorldPose& above = parent_->World();
+    localRotation_ = (above.rotation.inverse() * rotation).normalized();
+    Quaternion worldRotation = RotationUnder(above, localRotation_);
+    localPosition_ = parent_->InverseTransformPoint(point - worldRotation * offset);
+    ComposeWorld(above, worldRotation);
+  }
+  worldStale_ = false;
+  worldStamp_ = ++changeClock_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -80,7 +107,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
-  MarkWorldStale();
+  NoteLocalChange();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);

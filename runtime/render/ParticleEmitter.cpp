@@ -7,10 +7,6 @@
 namespace tf {
 namespace {
 
-Color Mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 // Any unit vector perpendicular to `v`.
 Vector3 Perpendicular(Vector3 v) {
   Vector3 other = std::fabs(v.y) < 0.9f ? Vector3::up() : Vector3::right();
@@ -40,13 +36,14 @@ void ParticleEmitter::Emit(int count) {
   Vector3 axis = t.rotation() * (direction.sqrMagnitude() > 1e-6f ? direction.normalized() : Vector3::up());
   Vector3 side = Perpendicular(axis);
   Vector3 across = Vector3::Cross(axis, side);
+  Vector3 from = t.position();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float angle = Random01() * 6.2831853f;
     float tilt = spread * Random01() * 1.5707963f;
     Vector3 heading = axis * std::cos(tilt) + (side * std::cos(angle) + across * std::sin(angle)) * std::sin(tilt);
     Particle p;
     Vector3 offset = (side * (Random01() * 2 - 1) + across * (Random01() * 2 - 1) + axis * (Random01() * 2 - 1));
-    p.position = t.position() + offset * emitRadius;
+    p.position = from + offset * emitRadius;
     p.velocity = heading * (speed * (1 + speedJitter * (Random01() * 2 - 1)));
     p.lifetime = std::max(0.05f, lifetime * (1 + lifetimeJitter * (Random01() * 2 - 1)));
     p.size = startSize;
@@ -64,17 +61,35 @@ void ParticleEmitter::Update() {
     Emit(now);
   }
   emitTime_ += dt;
-  float keep = std::max(0.0f, 1 - drag * dt);
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity = p.velocity * keep + Vector3{0, -gravity * dt, 0};
-    p.position = p.position + p.velocity * dt;
-    float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    p.size = startSize + (endSize - startSize) * life;
-    p.colour = Mix(startColour, endColour, life);
-  }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (!particles_.empty()) Fly(dt);
   if (destroyWhenDone && !emitting() && particles_.empty() && !gameObject().isDestroyed()) Destroy(gameObject());
+}
+
+// One pass over the particles: the dead are dropped as it goes, the survivors move up in their
+// order (the discs are drawn in that order). A survivor is younger than its lifetime, so its share
+// of life is already within 0..1.
+void ParticleEmitter::Fly(float dt) {
+  const float keep = std::max(0.0f, 1 - drag * dt);
+  const Vector3 fall{0, -gravity * dt, 0};
+  const float sizeFrom = startSize, sizeSpan = endSize - startSize;
+  const Color from = startColour;
+  const Color span{endColour.r - from.r, endColour.g - from.g, endColour.b - from.b, endColour.a - from.a};
+  Particle* all = particles_.data();
+  const size_t count = particles_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    Particle& p = all[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) continue;
+    p.velocity = p.velocity * keep + fall;
+    p.position = p.position + p.velocity * dt;
+    float life = p.age / p.lifetime;
+    p.size = sizeFrom + sizeSpan * life;
+    p.colour = {from.r + span.r * life, from.g + span.g * life, from.b + span.b * life, from.a + span.a * life};
+    if (kept != i) all[kept] = p;
+    ++kept;
+  }
+  particles_.resize(kept);
 }
 
 }  // namespace tf

@@ -26,21 +26,29 @@ void TrackMotion::Update() {
   if (ParticleEmitter* emitter = dust.get()) {
     float rate = speed_ > dustFromSpeed ? speed_ * dustPerMetre : 0;
     // Looked up as the dust starts rather than every frame: the theme changes between battles, and
-    // twenty tanks searching the scene each frame would cost more than the dust does.
+    // twenty tanks searching the scene each frame would cost more than the dust does. The ground
+    // last found stays while it is in play, so the search runs once a battle rather than per start.
     if (rate > 0 && emitter->rate == 0) TakeGroundColour(*emitter);
     emitter->rate = rate;
   }
 }
 
 void TrackMotion::TakeGroundColour(ParticleEmitter& emitter) {
+  Atmosphere* air = ground_.get();
+  if (air == nullptr || !air->isActiveAndEnabled()) air = GroundInPlay();
+  if (air == nullptr) return;
+  ground_ = air;
+  emitter.startColour = air->dust;
+  // It thins out and pales a little as it spreads.
+  emitter.endColour = {std::min(air->dust.r * 1.1f, 1.0f), std::min(air->dust.g * 1.1f, 1.0f),
+                       std::min(air->dust.b * 1.1f, 1.0f), 0};
+}
+
+Atmosphere* TrackMotion::GroundInPlay() const {
   for (Atmosphere* air : gameObject().engine().FindObjectsOfType<Atmosphere>()) {
-    if (!air->isActiveAndEnabled()) continue;
-    emitter.startColour = air->dust;
-    // It thins out and pales a little as it spreads.
-    emitter.endColour = {std::min(air->dust.r * 1.1f, 1.0f), std::min(air->dust.g * 1.1f, 1.0f),
-                         std::min(air->dust.b * 1.1f, 1.0f), 0};
-    return;
+    if (air->isActiveAndEnabled()) return air;
   }
+  return nullptr;
 }
 
 }  // namespace tf

@@ -8,14 +8,17 @@
 namespace tf {
 
 bool TracksOnGround(const Rigidbody& body, const TrackDriveSettings& settings) {
+  PhysicsWorld* world = Physics::World();
+  if (world == nullptr) return false;
   const Transform& t = body.transform();
+  Vector3 up = t.up();
   RaycastQuery query;
-  query.origin = t.position() + t.up() * 0.1f;
-  query.direction = -t.up();
+  query.origin = t.position() + up * 0.1f;
+  query.direction = -up;
   query.maxDistance = settings.groundCheckDistance + 0.1f;
   query.ignoreTree = &body.gameObject();
   RaycastHit hit;
-  return Physics::Raycast(query, hit);
+  return world->Raycast(query, hit);
 }
 
 float ForwardSpeed(const Rigidbody& body) { return Vector3::Dot(body.velocity(), body.transform().forward()); }
@@ -41,8 +44,8 @@ float SpeedChangeRate(const TrackDriveSettings& s, const VehicleInputs& in, floa
 void ApplyTrackDrive(Rigidbody& body, const TrackDriveSettings& s, const VehicleInputs& in, float speedMultiplier,
                      float dt) {
   if (!TracksOnGround(body, s)) return;
-  const Transform& t = body.transform();
-  Vector3 forward = t.forward(), right = t.right(), up = t.up();
+  Quaternion turn = body.transform().rotation();
+  Vector3 forward = turn * Vector3::forward(), right = turn * Vector3::right(), up = turn * Vector3::up();
   Vector3 velocity = body.velocity();
   float current = Vector3::Dot(velocity, forward);
   float target = in.brake > 0.01f ? 0 : TargetSpeed(s, in, speedMultiplier);

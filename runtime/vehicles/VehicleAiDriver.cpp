@@ -84,8 +84,8 @@ void VehicleAiDriver::FixedUpdate() {
   if (car == nullptr || !car->canControl || !car->isActiveAndEnabled()) return;
   Navigation();
   ObstacleRays();
-  FeedInputs();
-  StuckReset();
+  FeedInputs(car);
+  StuckReset(car);
 }
 
 // ----- navigation -----------------------------------------------------------------------------
@@ -134,16 +134,17 @@ Vector3 VehicleAiDriver::RayOrigin() const {
   return origin;
 }
 
-float VehicleAiDriver::CastObstacleRay(ObstacleRay ray, const RaycastQuery& query, float k) {
+float VehicleAiDriver::CastObstacleRay(PhysicsWorld* world, ObstacleRay ray, const RaycastQuery& query, float k) {
   RaycastHit hit;
   float length = query.maxDistance;
-  bool got = length > 0 && Physics::Raycast(query, hit);
+  bool got = length > 0 && world != nullptr && world->Raycast(query, hit);
   OnObstacleRay(ray, got ? &hit : nullptr);
   return got ? Mathf::Lerp(k, 0, hit.distance / length) : 0;
 }
 
 void VehicleAiDriver::ObstacleRays() {
-  // The hull does not move between the casts of one step, so its pose is read once.
+  // The hull does not move between the casts of one step, so its pose and the world are read once.
+  PhysicsWorld* world = Physics::World();
   RaycastQuery query;
   query.origin = RayOrigin();
   query.layerMask = obstacleLayers;
@@ -160,7 +161,7 @@ void VehicleAiDriver::ObstacleRays() {
                                                                                                  : sideRayLength;
     query.direction = Turned(turns.turn[i], unitUp, forward);
     query.maxDistance = static_cast<float>(length);
-    sum += CastObstacleRay(layout.ray, query, layout.k);
+    sum += CastObstacleRay(world, layout.ray, query, layout.k);
   }
   avoidanceSteer = sum;
 }
@@ -169,7 +170,9 @@ void VehicleAiDriver::ObstacleRays() {
 
 float VehicleAiDriver::DestinationSteer(Vector3 localDesired) { return std::clamp(1.5f * localDesired.x, -1.0f, 1.0f); }
 
-void VehicleAiDriver::FeedInputs() {
+void VehicleAiDriver::FeedInputs() { FeedInputs(vehicle()); }
+
+void VehicleAiDriver::FeedInputs(VehicleController* car) {
   NavMeshAgent* nav = agent_.get();
   Vector3 desired = nav ? nav->desiredVelocity() : Vector3::zero();
   Vector3 local = transform().InverseTransformDirection(desired);
@@ -196,14 +199,15 @@ void VehicleAiDriver::FeedInputs() {
     inputs.throttle = 0;
     inputs.brake = 1;
   }
-  if (VehicleController* car = vehicle()) car->Drive(inputs);
+  if (car != nullptr) car->Drive(inputs);
 }
 
 // ----- stuck reset ----------------------------------------------------------------------------
 
-void VehicleAiDriver::StuckReset() {
+void VehicleAiDriver::StuckReset() { StuckReset(vehicle()); }
+
+void VehicleAiDriver::StuckReset(VehicleController* car) {
   float dt = Time::deltaTime();
-  VehicleController* car = vehicle();
   if (car == nullptr) return;
   if (reversing()) {
     reverseLeft_ = std::max(0.0f, reverseLeft_ - dt);

@@ -94,6 +94,39 @@ TEST_F(AutoPlayerTest, RaisesTheShieldOnlyWhenAnArmedEnemyIsClose) {
   EXPECT_TRUE(player().gotShield);
 }
 
+TEST_F(AutoPlayerTest, GoesForTheEnemyInSightBeforeANearerOneBehindABlock) {
+  StartLevel(2);
+  Transform& hull = match().playerCar->transform();
+  Vector3 ahead = hull.forward();
+  Vector3 right = hull.right();
+  const auto& cars = LevelManager::instance->AiCars;
+  for (size_t i = 0; i < cars.size(); ++i) {
+    cars[i]->GetComponent<EnemyDriver>()->SetEnabled(false);
+    // The others wait far behind, where no cost could make them the choice.
+    cars[i]->transform().SetPosition(hull.position() - ahead * (80 + 10 * static_cast<float>(i)));
+  }
+  // The near one ahead on the right hides behind a block; the far one ahead on the left is in sight.
+  AiController& hidden = Enemy(1);
+  AiController& open = Enemy(2);
+  hidden.transform().SetPosition(hull.position() + ahead * 20 + right * 8);
+  open.transform().SetPosition(hull.position() + ahead * 30 - right * 8);
+  Vector3 from = hull.position() + Vector3::up() * 0.5f;
+  Vector3 way = hidden.transform().position() + Vector3::up() * 0.5f - from;
+  Object& block = engine().CreateObject("TestBlock");
+  block.transform().SetPosition(from + way * 0.5f);
+  block.transform().SetRotation(Quaternion::LookRotation(way));
+  block.AddComponent<BoxCollider>().size = {6, 4, 0.5f};
+  Physics::SyncTransforms();
+
+  AutoPlayer::Install(engine());
+  Frames(3);
+  EXPECT_LT(tank().steerInput(), 0) << "it turned for the hidden enemy";
+  // Without the block the near one is the cheaper: it turns for that one instead.
+  Destroy(block);
+  Frames(static_cast<int>(AutoPlayer::kThinkInterval * 60) + 2);
+  EXPECT_GT(tank().steerInput(), 0);
+}
+
 TEST_F(AutoPlayerTest, BacksOffAfterEveryRamSoThatTheNextOneCounts) {
   StartLevel(2);
   gun().currentAmmo = 0;  // nothing left but ramming

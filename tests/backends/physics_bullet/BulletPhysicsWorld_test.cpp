@@ -1,6 +1,7 @@
 // The physics world on real Bullet: ray casts, contacts and triggers, constraints and impulses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -217,6 +218,82 @@ TEST_F(PhysicsWorldTest, RayHitsAChildColliderOfAMovingBodyWhereTheBodyIsNow) {
   EXPECT_FALSE(Physics::Raycast({0, 2, 0}, {0, 0, 1}, hit, 20)) << "the turret is no longer at its start";
 }
 
+// The world passes over transforms that kept their stamps since it last read them; each kind of
+// change game code makes after some quiet steps must still reach Bullet. Each case has a lane of its
+// own along X: a floating hull with a turret on a mount, and a static post on a base.
+struct MoveCase {
+  const char* what;
+  bool kinematicHull;
+  void (*change)(Object& hull, Object& mount, Object& base, float lane);
+  float rayHeight;
+  const char* expected;
+  float distance;
+};
+
+TEST_F(PhysicsWorldTest, RaysFindWhatGameCodeMovedAfterQuietSteps) {
+  const MoveCase cases[] = {
+      {"turret's mount raised", false,
+       [](Object&, Object& mount, Object&, float) {
+         mount.transform().SetLocalPosition({0, 4, 0});
+       },
+       4, "Turret", 9.5f},
+      {"turret put straight onto the hull", false,
+       [](Object& hull, Object&, Object&, float) {
+         Transform& turret = *hull.transform().Find("Mount/Turret");
+         turret.SetParent(&hull.transform(), false);
+         turret.SetLocalPosition({0, 3, 0});
+       },
+       3, "Turret", 9.5f},
+      {"hull grown", false,
+       [](Object& hull, Object&, Object&, float) {
+         hull.transform().SetLocalScale({2, 2, 2});
+       },
+       4, "Turret", 9},
+      {"hull moved", false,
+       [](Object& hull, Object&, Object&, float lane) {
+         hull.transform().SetPosition({lane, 0, 15});
+       },
+       0, "Hull", 14},
+      {"kinematic hull moved", true,
+       [](Object& hull, Object&, Object&, float lane) {
+         hull.transform().SetPosition({lane, 0, 15});
+       },
+       0, "Hull", 14},
+      {"post's base moved", false,
+       [](Object&, Object&, Object& base, float lane) {
+         base.transform().SetPosition({lane, 5, 30});
+       },
+       5, "Post", 29.5f},
+      {"post's base stretched", false,
+       [](Object&, Object&, Object& base, float) {
+         base.transform().SetLocalScale({1, 1, 4});
+       },
+       5, "Post", 18},
+  };
+  float lane = 0;
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    lane += 10;
+    Rigidbody& body = BodyBox("Hull", {lane, 0, 10}, {2, 1, 2});
+    body.useGravity = false;
+    body.isKinematic = c.kinematicHull;
+    Object& mount = engine().CreateObject("Mount", &body.transform());
+    mount.transform().SetLocalPosition({0, 2, 0});
+    engine().CreateObject("Turret", &mount.transform()).AddComponent<SphereCollider>().radius = 0.5f;
+    Object& base = engine().CreateObject("Base");
+    base.transform().SetPosition({lane, 5, 20});
+    engine().CreateObject("Post", &base.transform()).AddComponent<BoxCollider>();
+    FixedSteps(5);
+
+    c.change(body.gameObject(), mount, base, lane);
+    FixedSteps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({lane, c.rayHeight, 0}, {0, 0, 1}, hit, 50));
+    EXPECT_EQ(hit.gameObject().name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+  }
+}
+
 TEST_F(PhysicsWorldTest, WithoutAWorldEveryRayMisses) {
   engine().RemoveService(typeid(PhysicsWorld));
   StaticBox("Wall", {0, 0, 5}, {4, 4, 1});
@@ -419,6 +496,48 @@ TEST_F(PhysicsWorldTest, GravityPullsOnlyBodiesThatUseIt) {
   EXPECT_NEAR(falling.velocity().y, -9.81f, 0.05f);
   EXPECT_NEAR(falling.transform().position().y, 100 - 0.5f * 9.81f, 0.2f);
   EXPECT_FLOAT_EQ(floating.transform().position().y, 100);
+}
+
+// Settings are handed to Bullet only when they change; a change in the middle of a flight must
+// still take effect from the next step on. Half a second before the change, one second after.
+struct SettingCase {
+  const char* what;
+  bool gravityBefore;
+  void (*change)(Rigidbody& body);
+  Vector3 velocity;
+  float tolerance;
+};
+
+TEST_F(PhysicsWorldTest, SettingsChangedInFlightTakeEffect) {
+  const SettingCase cases[] = {
+      {"gravity switched on", false, [](Rigidbody& body) { body.useGravity = true; }, {4, -9.81f, 0}, 0.05f},
+      {"gravity switched off", true, [](Rigidbody& body) { body.useGravity = false; }, {4, -4.905f, 0}, 0.05f},
+      {"heavier while falling", true, [](Rigidbody& body) { body.mass = 25; }, {4, -14.715f, 0}, 0.05f},
+      {"the world's gravity doubled",
+       true,
+       [](Rigidbody&) {
+         Physics::SetGravity({0, -19.62f, 0});
+       },
+       {4, -24.525f, 0},
+       0.1f},
+      {"drag raised", false, [](Rigidbody& body) { body.drag = 5; }, {4 * std::exp(-5.0f), 0, 0}, 0.01f},
+  };
+  for (const SettingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Physics::SetGravity({0, -9.81f, 0});
+    Rigidbody& body = BodyBox("Crate", {0, 100, 0}, {1, 1, 1});
+    body.useGravity = c.gravityBefore;
+    body.SetVelocity({4, 0, 0});
+    FixedSteps(25);
+    c.change(body);
+    FixedSteps(50);
+    Vector3 v = body.velocity();
+    EXPECT_NEAR(v.x, c.velocity.x, c.tolerance);
+    EXPECT_NEAR(v.y, c.velocity.y, c.tolerance);
+    EXPECT_NEAR(v.z, c.velocity.z, c.tolerance);
+    Destroy(body.gameObject());
+    FixedSteps(1);
+  }
 }
 
 TEST_F(PhysicsWorldTest, AVelocitySetBeforeTheBodyJoinsIsKeptAndAKinematicBodyFollowsItsTransform) {

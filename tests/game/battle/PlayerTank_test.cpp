@@ -4,6 +4,7 @@
 #include "game/battle/BattleCamera.h"
 #include "game/battle/EnemyDriver.h"
 #include "game/progression/mrk_XP.h"
+#include "game/progression/mrk_XPFeedText.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -216,6 +217,25 @@ TEST_F(PlayerTankTest, HitsOnEnemiesBlowThemUpAndGrantXpEvenWhenShielded) {
   EXPECT_FALSE(enemy.isAlive);
   EXPECT_EQ(GameManager::killCount, 1);
   EXPECT_EQ(mrk_XPFeedManager::textCount(), 2);
+}
+
+TEST_F(PlayerTankTest, TheXpTextOfAHitStandsOverTheTankWhereTheBattleCameraSeesIt) {
+  Advance(1.1f);  // the gun has taken its XP source
+  AiController& enemy = Enemy(1);
+  EnemyInSight(enemy, 20);
+  // The minimap's camera sees the tank elsewhere on its picture: the text must not go by that one.
+  Camera* minimap = engine().FindObject("MiniMapCam")->GetComponent<Camera>();
+  Vector3 fromAbove = minimap->WorldToScreenPoint(enemy.transform().position());
+  ASSERT_GT(std::abs(fromAbove.x - 640) + std::abs(fromAbove.y - 360), 100);
+  gun().currentAmmo = 3;
+  Loaded();
+  gun().Fire();
+  ASSERT_EQ(mrk_XPFeedManager::textCount(), 1);
+  auto* text = engine().FindObjectOfType<mrk_XPFeedText>();
+  ASSERT_NE(text, nullptr);
+  Vector2 at = text->GetComponent<RectTransform>()->anchoredPosition;
+  EXPECT_NEAR(at.x, 640, 60);
+  EXPECT_NEAR(at.y, 360, 60);
 }
 
 TEST_F(PlayerTankTest, TheGunTakesTheLastEnemysAwardAndALastEnemyWithoutOneGrantsNothing) {

@@ -8,6 +8,8 @@
 #include "game/progression/mrk_XPFeedManager.h"
 #include "game/progression/mrk_XPFeedText.h"
 #include "platform/camera.h"
+#include "platform/tags.h"
+#include "platform/ui.h"
 
 namespace tf {
 namespace {
@@ -142,6 +144,49 @@ TEST_F(XpScreenTest, FloatingXpTextShowsAPlusAndGoesAfterTwoSeconds) {
   Advance(0.2f);
   EXPECT_EQ(engine().FindObjectOfType<mrk_ShowXp>(), nullptr);
 }
+
+// Cameras in order of creation, each at x with its tag; the hit tank stands 20 ahead of x = 0, so a
+// camera at x = 0 puts the text at the centre of the 1280x720 canvas and any other beside it.
+struct CameraView {
+  float x;
+  bool tagged;
+  bool camera = true;  // a tagged object may carry no camera at all
+};
+struct TextPlaceCase {
+  const char* name;
+  std::vector<CameraView> views;
+};
+
+class XpTextPlaceTest : public XpScreenTest, public ::testing::WithParamInterface<TextPlaceCase> {};
+
+TEST_P(XpTextPlaceTest, FloatingXpTextStandsWhereTheMainCameraSeesTheHitTank) {
+  engine().BeginConstruction();
+  for (const CameraView& view : GetParam().views) {
+    Object& eye = engine().CreateObject("View");
+    eye.transform().SetPosition({view.x, 0, 0});
+    if (view.tagged) eye.SetTag(tags::kMainCamera);
+    if (view.camera) eye.AddComponent<Camera>();
+  }
+  CreateCanvas(mrk_XPFeedManager::kCanvasName);
+  Object& enemy = engine().CreateObject("AiCar");
+  enemy.transform().SetPosition({0, 0, 20});
+  engine().EndConstruction();
+  mrk_XPFeedManager::Initialize(engine());
+
+  mrk_XPFeedManager::CreateXPText("25", enemy.transform());
+  auto* feed = engine().FindObjectOfType<mrk_XPFeedText>();
+  ASSERT_NE(feed, nullptr);
+  Vector2 at = feed->GetComponent<RectTransform>()->anchoredPosition;
+  EXPECT_NEAR(at.x, Canvas::kReferenceWidth / 2, 0.5f);
+  EXPECT_NEAR(at.y, Canvas::kReferenceHeight / 2, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, XpTextPlaceTest,
+    ::testing::Values(TextPlaceCase{"TaggedNotFirst", {{6, false}, {0, true}, {-6, true}}},
+                      TextPlaceCase{"FirstWithoutATaggedOne", {{0, false}, {6, false}}},
+                      TextPlaceCase{"FirstTaggedPastATaggedObjectWithout", {{6, false}, {-6, true, false}, {0, true}}}),
+    [](const ::testing::TestParamInfo<TextPlaceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tf

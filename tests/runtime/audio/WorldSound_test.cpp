@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/audio.h"
@@ -154,6 +155,92 @@ TEST_F(WorldSoundTest, EngineHumLoopsFollowTheBodysSpeed) {
   engine().Step(1);
   EXPECT_NEAR(hum.drive()->volume(), 1, 0.05f);
   EXPECT_LT(hum.idle()->volume(), 0.5f);
+}
+
+// The null backend, counting what the voices are told.
+class CountingBackend : public AudioBackend {
+ public:
+  const char* name() const override { return "counting"; }
+  VoiceId Play(const AudioClip& clip, float volume, Pan pan, bool loop) override {
+    return inner_->Play(clip, volume, pan, loop);
+  }
+  void Stop(VoiceId voice) override { inner_->Stop(voice); }
+  void SetVolume(VoiceId voice, float volume) override {
+    told++;
+    inner_->SetVolume(voice, volume);
+  }
+  void SetPan(VoiceId voice, Pan pan) override {
+    told++;
+    inner_->SetPan(voice, pan);
+  }
+  bool IsPlaying(VoiceId voice) const override { return inner_->IsPlaying(voice); }
+  void SetMasterVolume(float volume) override { inner_->SetMasterVolume(volume); }
+  float masterVolume() const override { return inner_->masterVolume(); }
+  float VolumeOf(VoiceId voice) const override { return inner_->VolumeOf(voice); }
+  Pan PanOf(VoiceId voice) const override { return inner_->PanOf(voice); }
+
+  int told = 0;
+
+ private:
+  std::unique_ptr<AudioBackend> inner_ = MakeNullAudioBackend();
+};
+
+// A world voice is told again only when what it is heard as changes; each change still reaches it
+// with the volume and pan that the source's place, the ear's place and the volume make.
+TEST_F(WorldSoundTest, AStillVoiceIsLeftAloneAndEveryChangeReachesIt) {
+  auto& counting = InstallFake<AudioBackend, CountingBackend>();
+  AudioListener& ears = Listener();
+  AudioSource& hum = SourceAt({-40, 0, 40});
+  hum.loop = true;
+  hum.Play();
+  engine().Step(3);
+  const VoiceId voice = 1;
+  auto expect = [&](const char* what) {
+    SCOPED_TRACE(what);
+    Placement heard = PlaceSound(counting.listener, hum.transform().position(), hum.minDistance, hum.maxDistance);
+    EXPECT_FLOAT_EQ(counting.VolumeOf(voice), hum.volume() * heard.gain);
+    EXPECT_FLOAT_EQ(counting.PanOf(voice), heard.pan);
+  };
+  expect("played");
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // null: nothing changes
+    bool tells;
+  };
+  const Case cases[] = {
+      {"all still", nullptr, false},
+      {"the source moves",
+       [&] {
+         hum.transform().SetPosition({-80, 0, 20});
+       },
+       true},
+      {"the ear moves",
+       [&] {
+         ears.transform().SetPosition({0, 0, 60});
+       },
+       true},
+      {"the ear turns",
+       [&] {
+         ears.transform().SetEulerAngles({0, 90, 0});
+       },
+       true},
+      {"the same volume again", [&] { hum.SetVolume(hum.volume()); }, false},
+      {"a new volume", [&] { hum.SetVolume(0.4f); }, true},
+      {"too loud twice",
+       [&] {
+         hum.SetVolume(7);
+         hum.SetVolume(3);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    counting.told = 0;
+    if (c.change) c.change();
+    engine().Step(3);
+    EXPECT_EQ(counting.told > 0, c.tells) << c.what;
+    expect(c.what);
+  }
 }
 
 // The 16-bit samples of a mono WAV of the game's, and its rate.

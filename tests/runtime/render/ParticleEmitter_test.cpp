@@ -70,6 +70,52 @@ TEST_F(ParticleEmitterTest, ParticlesAgeGrowFadeAndDie) {
   EXPECT_FALSE(e.gameObject().isDestroyed()) << "an emitter without destroyWhenDone removed itself";
 }
 
+// Particles of uneven lifetimes die in no particular order; the survivors must keep their order (the
+// discs are drawn in it) and each fly on exactly as it would have without the others dying. An
+// emitter with the same seed draws the same flights, only with lifetimes that outlast the test.
+TEST_F(ParticleEmitterTest, SurvivorsOfUnevenDeathsKeepTheirOrderAndTheirFlight) {
+  auto setup = [](float lifetime) {
+    return [lifetime](ParticleEmitter& set) {
+      set.burst = 40;
+      set.lifetime = lifetime;
+      set.lifetimeJitter = 0.9f;
+      set.spread = 1;
+      set.gravity = 3;
+      set.drag = 0.5f;
+      set.endColour = {0, 0.5f, 1, 0};
+      set.maxParticles = 100;
+    };
+  };
+  ParticleEmitter& dying = Emitter("Dying", setup(1));
+  ParticleEmitter& lasting = Emitter("Lasting", setup(100));
+  engine().Step();
+  std::vector<float> lifetimes;
+  for (const Particle& p : dying.particles()) lifetimes.push_back(p.lifetime);
+  Advance(0.6f);
+  ASSERT_EQ(lasting.particles().size(), lifetimes.size());
+  const float age = lasting.particles().front().age;
+
+  std::vector<size_t> expected;  // indices into the burst, in order
+  for (size_t i = 0; i < lifetimes.size(); ++i) {
+    if (lifetimes[i] > age) expected.push_back(i);
+  }
+  ASSERT_GT(expected.size(), 0u);
+  ASSERT_LT(expected.size(), lifetimes.size()) << "no particle died: the case shows nothing";
+  ASSERT_EQ(dying.particles().size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Particle& survivor = dying.particles()[k];
+    const Particle& twin = lasting.particles()[expected[k]];
+    EXPECT_EQ(survivor.lifetime, lifetimes[expected[k]]) << "survivors out of order";
+    EXPECT_EQ(survivor.position, twin.position);
+    EXPECT_EQ(survivor.velocity, twin.velocity);
+    float life = survivor.age / survivor.lifetime;
+    EXPECT_NEAR(survivor.size, 0.5f + 0.5f * life, 1e-5f);
+    EXPECT_NEAR(survivor.colour.g, 1 - 0.5f * life, 1e-5f);
+    EXPECT_NEAR(survivor.colour.a, 1 - life, 1e-5f);
+  }
+}
+
 TEST_F(ParticleEmitterTest, FlightFollowsDirectionGravityAndTheObjectsTurn) {
   struct Case {
     const char* what;
