@@ -37,6 +37,21 @@ bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) { return p == 
 
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 
+// The shape is asked again only after the collider's settings were assigned; an assignment of the
+// same values keeps what was built.
+bool ShapeChanged(BulletColliderEntry& entry) {
+  const uint64_t edits = entry.collider->shapeEditCount();
+  if (edits == entry.builtEdits) return false;
+  if (!(entry.collider->shape() == entry.builtShape)) return true;
+  entry.builtEdits = edits;
+  return false;
+}
+
+void TakeShape(BulletColliderEntry& entry) {
+  entry.builtShape = entry.collider->shape();
+  entry.builtEdits = entry.collider->shapeEditCount();
+}
+
 constexpr int kDeepestChain = 16;  // below a body; deeper colliders are placed by their world poses
 
 // The newest local stamp from a descendant up to (not including) its ancestor: while it stays the
@@ -289,7 +304,7 @@ void BulletPhysicsWorld::ForgetSolid(BulletBodyEntry& body, BulletColliderEntry&
 
 void BulletPhysicsWorld::BuildOwnObject(BulletColliderEntry& entry) {
   const Transform& t = entry.collider->transform();
-  entry.builtShape = entry.collider->shape();
+  TakeShape(entry);
   entry.builtScale = t.lossyScale();
   entry.shape = BuildBulletShape(entry.builtShape, entry.builtScale);
   entry.position = t.position();
@@ -332,13 +347,13 @@ void BulletPhysicsWorld::RemoveOwnObject(BulletColliderEntry& entry) {
   entry.shape = {};
 }
 
-// Most colliders with objects of their own are static: their transforms keep their stamps, and
-// only the shape is asked again.
+// Most colliders with objects of their own are static: their transforms keep their stamps and
+// their settings their edit counts, so nothing is asked again.
 void BulletPhysicsWorld::SyncOwnObject(BulletColliderEntry& entry) {
   const Transform& t = entry.collider->transform();
   const uint64_t stamp = t.worldStamp();
   const bool unmoved = stamp == entry.poseStamp;
-  if (!(entry.collider->shape() == entry.builtShape) || (!unmoved && !(t.lossyScale() == entry.builtScale))) {
+  if (ShapeChanged(entry) || (!unmoved && !(t.lossyScale() == entry.builtScale))) {
     RemoveOwnObject(entry);
     BuildOwnObject(entry);
     return;
@@ -448,7 +463,7 @@ void BulletPhysicsWorld::SyncSolidChildren(BulletBodyEntry& body) {
   bool moved = false;
   for (size_t i = 0; i < body.solids.size(); ++i) {
     BulletColliderEntry& child = *body.solids[i];
-    if (!(child.collider->shape() == child.builtShape)) {
+    if (ShapeChanged(child)) {
       body.needsRebuild = true;
       return;
     }
@@ -484,7 +499,7 @@ void BulletPhysicsWorld::RebuildBody(BulletBodyEntry& body) {
   body.childrenScale = bodyTransform.lossyScale();
   for (BulletColliderEntry* child : body.solids) {
     const Transform& t = child->collider->transform();
-    child->builtShape = child->collider->shape();
+    TakeShape(*child);
     child->builtScale = t.lossyScale();
     child->shape = BuildBulletShape(child->builtShape, child->builtScale);
     Vector3 scale;

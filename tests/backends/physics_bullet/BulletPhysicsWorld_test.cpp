@@ -294,6 +294,128 @@ TEST_F(PhysicsWorldTest, RaysFindWhatGameCodeMovedAfterQuietSteps) {
   }
 }
 
+// The world looks at a collider's shape again only after one of its settings was assigned; each
+// setting game code changes after some quiet steps must still reach Bullet, on a static collider, on
+// a body's own collider and on a collider below a body. Each case has a lane of its own along X with
+// a backstop wall at z 30.
+struct ReshapeCase {
+  const char* what;
+  std::function<Collider&(Object& lane)> build;  // the object stands at z 10
+  std::function<void(Collider&)> change;
+  float rayHeight;
+  const char* expected;
+  float distance;
+};
+
+TEST_F(PhysicsWorldTest, RaysFindWhatGameCodeReshapedAfterQuietSteps) {
+  auto floating = [this](Object& lane, Vector3 size) -> Rigidbody& {
+    Rigidbody& body = lane.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    lane.AddComponent<BoxCollider>().size = size;
+    return body;
+  };
+  auto slab = std::make_shared<TriangleMesh>();
+  slab->vertices = {{-2, -2, 2}, {2, -2, 2}, {2, 2, 2}, {-2, 2, 2}};
+  slab->indices = {0, 2, 1, 0, 3, 2};
+  const ReshapeCase cases[] = {
+      {"wall made deeper", [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).size = {1, 1, 4};
+       },
+       0, "Lane", 8},
+      {"wall's centre moved", [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).center = {0, 0, -3};
+       },
+       0, "Lane", 6.5f},
+      {"wall made a trigger", [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) { c.isTrigger = true; }, 0, "Back", 29.5f},
+      {"trigger made solid",
+       [](Object& o) -> Collider& {
+         auto& box = o.AddComponent<BoxCollider>();
+         box.isTrigger = true;
+         return box;
+       },
+       [](Collider& c) { c.isTrigger = false; }, 0, "Lane", 9.5f},
+      {"ball grown", [](Object& o) -> Collider& { return o.AddComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2; }, 0, "Lane", 8},
+      {"capsule turned along the ray",
+       [](Object& o) -> Collider& {
+         auto& capsule = o.AddComponent<CapsuleCollider>();
+         capsule.height = 4;
+         return capsule;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 2; }, 0, "Lane", 8},
+      {"capsule lengthened along the ray",
+       [](Object& o) -> Collider& {
+         auto& capsule = o.AddComponent<CapsuleCollider>();
+         capsule.direction = 2;
+         return capsule;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 6; }, 0, "Lane", 7},
+      {"mesh given", [](Object& o) -> Collider& { return o.AddComponent<MeshCollider>(); },
+       [&](Collider& c) { static_cast<MeshCollider&>(c).sharedMesh = slab; }, 0, "Lane", 12},
+      {"body's own box made deeper",
+       [&](Object& o) -> Collider& {
+         floating(o, {2, 1, 2});
+         return *o.GetComponent<BoxCollider>();
+       },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).size = {2, 1, 6};
+       },
+       0, "Lane", 7},
+      {"turret below a body grown",
+       [&](Object& o) -> Collider& {
+         floating(o, {2, 1, 2});
+         Object& turret = engine().CreateObject("Turret", &o.transform());
+         turret.transform().SetLocalPosition({0, 2, 0});
+         return turret.AddComponent<SphereCollider>();
+       },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1.5f; }, 2, "Turret", 8.5f},
+      {"turret below a body made a trigger",
+       [&](Object& o) -> Collider& {
+         floating(o, {2, 1, 2});
+         Object& turret = engine().CreateObject("Turret", &o.transform());
+         turret.transform().SetLocalPosition({0, 2, 0});
+         return turret.AddComponent<SphereCollider>();
+       },
+       [](Collider& c) { c.isTrigger = true; }, 2, "Back", 29.5f},
+  };
+  float lane = 0;
+  for (const ReshapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    lane += 10;
+    StaticBox("Back", {lane, 0, 30}, {4, 6, 1});
+    Object& object = engine().CreateObject("Lane");
+    object.transform().SetPosition({lane, 0, 10});
+    Collider& collider = c.build(object);
+    FixedSteps(5);
+
+    c.change(collider);
+    FixedSteps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({lane, c.rayHeight, 0}, {0, 0, 1}, hit, 50));
+    EXPECT_EQ(hit.gameObject().name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+  }
+}
+
+TEST_F(PhysicsWorldTest, AStaticColliderReshapedInPlaceStalesTheBakedGeometryOnlyWhenItsShapeDiffers) {
+  Object& wall = StaticBox("Wall", {0, 0, 10}, {4, 4, 1});
+  auto& box = *wall.GetComponent<BoxCollider>();
+  PhysicsWorld& world = *Physics::World();
+  FixedSteps(2);
+  const uint64_t built = world.staticGeometryVersion();
+
+  box.size = Vector3{4, 4, 1};
+  FixedSteps(2);
+  EXPECT_EQ(world.staticGeometryVersion(), built) << "the same size again changes nothing";
+
+  box.size = Vector3{4, 4, 3};
+  FixedSteps(1);
+  EXPECT_NE(world.staticGeometryVersion(), built);
+}
+
 TEST_F(PhysicsWorldTest, WithoutAWorldEveryRayMisses) {
   engine().RemoveService(typeid(PhysicsWorld));
   StaticBox("Wall", {0, 0, 5}, {4, 4, 1});
