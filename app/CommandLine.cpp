@@ -37,6 +37,13 @@ CommandLine CommandLine::Parse(int argc, char** argv) {
         cl.error = arg + " needs " + what;
         return std::nullopt;
       }
+      // A forgotten value must not swallow the next option: "--data-dir --autoplay" would
+      // otherwise make a folder named "--autoplay" and play without the bot.
+      std::string next = argv[i + 1];
+      if (next.starts_with("--")) {
+        cl.error = arg + " needs " + what + " before " + next;
+        return std::nullopt;
+      }
       return std::string(argv[++i]);
     };
     if (arg == "--headless") {

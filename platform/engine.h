@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -339,19 +340,50 @@ class Component {
     kIdleTriggerEnter = 64,
     kIdleTriggerExit = 128,
   };
-  // True once the hook's default ran: the component does not implement it.
+  // True once the hook's default ran, or from the start when the component's class plainly keeps
+  // the default: the component does not implement it.
   bool isIdle(IdleHook hook) const { return (idleHooks_ & hook) != 0; }
+
+  // The hooks a class keeps the defaults of, as far as its declarations show (a hook it hides from
+  // view counts as implemented, and is found out the first time it runs).
+  template <class T>
+  static constexpr uint16_t DefaultHooksOf() {
+    uint16_t hooks = 0;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+      hooks |= kIdleFixedUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+      hooks |= kIdleUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+      hooks |= kIdleLateUpdate;
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>; })
+      hooks |= kIdleCollisionEnter;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>; })
+      hooks |= kIdleCollisionStay;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>; })
+      hooks |= kIdleCollisionExit;
+    using TriggerHook = void (Component::*)(Collider&);
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>; })
+      hooks |= kIdleTriggerEnter;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>; })
+      hooks |= kIdleTriggerExit;
+    return hooks;
+  }
 
  private:
   friend class Engine;
   friend class EngineInternals;
   friend class Object;
   void ScheduleMethod(MethodKey key, std::function<void()> call, float delay, float rate);
+  // Enabled, on an active object and not torn down: the engine keeps the flag as those change, so
+  // its passes need not look at the object.
+  bool running() const { return enableCalled_; }
   void CancelMethod(const MethodKey& key);
   bool IsMethodScheduled(const MethodKey& key) const;
 
   Object* object_ = nullptr;
   uint64_t id_ = 0;
+  uint32_t kind_ = 0;  // the engine's number for the component's own class, for type look-ups
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -570,6 +602,9 @@ class Engine {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The same into a list the caller keeps, so that a look-up every frame allocates nothing.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const;
   std::vector<Object*> AllObjects() const;
 
   // Services behind platform headers, one per type. A service that is an EngineSystem joins the frame.
@@ -651,6 +686,8 @@ template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  // Known at once, so that the passes never list the component for hooks it does not have.
+  component->idleHooks_ |= Component::DefaultHooksOf<T>();
   T& ref = *component;
   AttachComponent(std::move(component));
   return ref;
@@ -707,6 +744,12 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
   return found;
 }
 
+// Inline: game code reads its transform many times a step.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline const std::string& Component::name() const { return object_->name(); }
+inline const std::string& Component::tag() const { return object_->tag(); }
+inline bool Component::CompareTag(const std::string& tag) const { return object_->CompareTag(tag); }
+
 template <class T>
 T* Component::GetComponent() const {
   return object_->GetComponent<T>();
@@ -720,6 +763,11 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
   return object_->GetComponentInChildren<T>(includeInactive);
 }
 
+inline bool Engine::Findable(const Component& component, bool includeInactive) {
+  const Object& object = component.gameObject();
+  return !component.destroyed_ && !object.destroyRequested_ && (includeInactive || object.activeInHierarchy_);
+}
+
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
   for (const TypeMember& member : MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>)) {
@@ -731,10 +779,18 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
-  for (const TypeMember& member : MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>)) {
+  FindObjectsOfType(found, includeInactive);
+  return found;
+}
+
+template <class T>
+void Engine::FindObjectsOfType(std::vector<T*>& found, bool includeInactive) const {
+  found.clear();
+  const std::vector<TypeMember>& members = MembersOf(ServiceSlot<TypeListTag<T>>(), &CastTo<T>);
+  found.reserve(members.size());  // one allocation rather than a doubling per few finds
+  for (const TypeMember& member : members) {
     if (Findable(*member.component, includeInactive)) found.push_back(static_cast<T*>(member.cast));
   }
-  return found;
 }
 
 template <class T>

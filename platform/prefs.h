@@ -57,6 +57,9 @@ class PlayerPrefs {
 
   static void Bind(PrefsStore* store);
   static PrefsStore& Store();
+  // Moves with every change of a value made here, and when the store is bound or reset; writing a
+  // value that is already there is no change. Lets per-frame rules skip work while nothing moved.
+  static uint64_t Revision();
   // Drops the in-memory fallback store's contents (tests start from a fresh state).
   static void ResetForTests();
 };

@@ -49,10 +49,11 @@ void BattleCamera::LateUpdate() {
   TurnViewWithTheMouse();
   const Vector3 tank = target->transform().position();
   const Vector3 ahead = AimDirection();
-  const Vector3 behind = tank - ahead * distance + Vector3::up() * (eyeHeight - RideHeight());
+  const float ride = RideHeight();
+  const Vector3 behind = tank - ahead * distance + Vector3::up() * (eyeHeight - ride);
   float blend = 1 - std::exp(-followSharpness * Time::deltaTime());
   transform().SetPosition(Vector3::Lerp(transform().position(), behind, blend));
-  transform().LookAt(tank + ahead * aimAhead + Vector3::up() * (aimHeight - RideHeight()));
+  transform().LookAt(tank + ahead * aimAhead + Vector3::up() * (aimHeight - ride));
 }
 
 Object* BattleCamera::ChooseTarget(Object* offered) {

@@ -1,7 +1,10 @@
 #include "game/battle/HudReadouts.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "game/battle/AiController.h"
 #include "game/battle/GameManager.h"
@@ -23,20 +26,28 @@ void HudReadouts::Start() {
   if (Object* marker = hitMarker.get()) marker->SetActive(false);
 }
 
-HudReadouts::EnemyTally HudReadouts::CountEnemies() const {
+HudReadouts::EnemyTally HudReadouts::CountEnemies() {
   EnemyTally tally;
-  for (AiController* enemy : gameObject().engine().FindObjectsOfType<AiController>()) {
+  gameObject().engine().FindObjectsOfType(enemies_);
+  for (AiController* enemy : enemies_) {
     ++tally.count;
     if (enemy->isAlive) tally.healthLeft += std::max(enemy->aiHealth, 0);
   }
   return tally;
 }
 
+void HudReadouts::Show(Text& text, int value) {
+  std::array<char, 16> digits;
+  auto [end, error] = std::to_chars(digits.begin(), digits.end(), value);
+  std::string_view words(digits.data(), static_cast<size_t>(end - digits.data()));
+  if (error == std::errc{} && text.text != words) text.text = words;
+}
+
 void HudReadouts::Update() {
   if (Text* text = rocketCount.get()) {
     TankGun* gun = TankGun::lastCreated();
     int ammo = gun != nullptr ? gun->currentAmmo : 0;
-    text->text = std::to_string(ammo);
+    Show(*text, ammo);
     text->color = ammo > 0 ? Color::white() : Color{1, 0.35f, 0.3f, 1};
   }
   if (Image* bar = healthBar.get()) bar->color = HealthColour(bar->fillAmount);
@@ -44,7 +55,7 @@ void HudReadouts::Update() {
   Object* player = match != nullptr ? match->playerCar.get() : nullptr;
   if (Text* text = shieldCount.get()) {
     PlayerShield* shield = player != nullptr ? player->GetComponent<PlayerShield>() : nullptr;
-    text->text = shield != nullptr ? std::to_string(shield->shieldCount) : "0";
+    Show(*text, shield != nullptr ? shield->shieldCount : 0);
   }
   // An enemy hit shows as health gone from the living enemies; a new enemy arriving adds health
   // and a destroyed one removes its last point, so the count of enemies is watched as well.

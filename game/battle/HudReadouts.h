@@ -4,11 +4,14 @@
 // flashes over the crosshair when a shot takes health off an enemy.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace tf {
+
+class AiController;
 
 class HudReadouts : public Component {
  public:
@@ -30,8 +33,11 @@ class HudReadouts : public Component {
     int32_t count = 0;       // every enemy tank there is, alive or not
     int32_t healthLeft = 0;  // the health of the living ones
   };
-  EnemyTally CountEnemies() const;
+  EnemyTally CountEnemies();
+  // Writes the number as the text's words; a text that already reads so is left alone.
+  static void Show(Text& text, int value);
 
+  std::vector<AiController*> enemies_;  // kept between frames so that the count allocates nothing
   int32_t lastEnemyHealth_ = -1;
   int32_t lastEnemyCount_ = -1;
   float hitMarkerLeft_ = 0;

@@ -40,7 +40,20 @@ void mrk_SessionXP::LoadResourceData() {
   if (totalActualXP <= 0) totalActualXP = table.MaxTotalXP();
 }
 
-void mrk_SessionXP::Update() { UpdateTargetXP(); }
+void mrk_SessionXP::Update() {
+  const TargetState before = CurrentTargetState();
+  if (targetSettled_ && before == settledState_) return;
+  UpdateTargetXP();
+  settledState_ = CurrentTargetState();
+  targetSettled_ = settledState_ == before;
+}
+
+mrk_SessionXP::TargetState mrk_SessionXP::CurrentTargetState() const {
+  using X = XpManager;
+  return {PlayerPrefs::Revision(), &X::Table(),   X::curXP,     X::xpCap,     X::rankIndex, X::nextRankIndex,
+          X::inPrestigeMode,       X::requiredXP, X::catchedXP, X::carriedXP, X::curRank,   X::nextRank,
+          X::showNewRank,          X::xpBarValue, targetXP,     maxXp,        xpCap,        totalActualXP};
+}
 
 void mrk_SessionXP::AddXP() {
   XpManager::xpCap = totalActualXP;

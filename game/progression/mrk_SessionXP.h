@@ -1,6 +1,7 @@
 #pragma once
 // The battle's XP session: adds each award to the saved XP, runs the target step every frame (which
-// promotes one rank at a time) and shows each promotion on a banner that slides in for a few
+// promotes one rank at a time; a frame where nothing it reads has moved since a run that changed
+// nothing skips it, as it would change nothing again) and shows each promotion on a banner that slides in for a few
 // seconds with the new rank's title and badge.
 
 #include <cstdint>
@@ -48,11 +49,25 @@ class mrk_SessionXP : public Component {
   bool bannerShowing() const { return static_cast<bool>(banner_); }
 
  private:
+  // Everything the target step reads or writes, but the log.
+  struct TargetState {
+    uint64_t prefsRevision;
+    const void* table;
+    int32_t curXP, sharedCap, rankIndex, nextRankIndex, inPrestigeMode, requiredXP, catchedXP, carriedXP, curRank,
+        nextRank, showNewRank;
+    float xpBarValue;
+    int32_t targetXP, maxXp, xpCap, totalActualXP;
+    bool operator==(const TargetState&) const = default;
+  };
+  TargetState CurrentTargetState() const;
+
   std::string RankTitle(int32_t rank) const;
   void ShowBanner();
   Routine BannerSequence();
 
   RoutineHandle banner_;
+  bool targetSettled_ = false;  // the last run of the target step changed nothing
+  TargetState settledState_{};
 };
 
 }  // namespace tf

@@ -1,5 +1,5 @@
 #pragma once
-// The label inside a floating XP text: a plus sign and the amount, written every frame.
+// The label inside a floating XP text: a plus sign and the amount, kept up to date every frame.
 
 #include <string>
 

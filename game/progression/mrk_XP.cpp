@@ -25,9 +25,18 @@ void mrk_XP::XpReward() {
   session->AddXP();
 }
 
+bool mrk_XP::RewardsObjectPresent() const {
+  if (const mrk_RewardsManager* known = rewardsManager.get()) {
+    const Object& object = known->gameObject();
+    if (object.activeInHierarchy() && !object.isDestroyed() && object.name() == mrk_RewardsManager::kSyncObjectName)
+      return true;
+  }
+  return gameObject().engine().FindObject(mrk_RewardsManager::kSyncObjectName) != nullptr;
+}
+
 int32_t mrk_XP::AmountWithRewards() {
   Engine& engine = gameObject().engine();
-  if (engine.FindObject(mrk_RewardsManager::kSyncObjectName) == nullptr) {
+  if (!RewardsObjectPresent()) {
     Log::Error(kMissingRewardsManager);
     return xpAmount;
   }

@@ -30,6 +30,9 @@ class mrk_XP : public Component {
 
  private:
   int32_t AmountWithRewards();
+  // Whether the menu's reward object is in the scene; the one already known answers without a
+  // search of every object by name.
+  bool RewardsObjectPresent() const;
 
   int awardCount_ = 0;
 };

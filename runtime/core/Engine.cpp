@@ -35,13 +35,14 @@ Engine::Engine() : state_(std::make_unique<State>(*this)) {
 Engine::~Engine() {
   state_->destroyingAll = true;
   std::vector<Object*> roots;
-  for (auto& object : state_->objects) {
-    if (object->transform().parent() == nullptr) roots.push_back(object.get());
-  }
+  state_->EachObject([&](Object& object) {
+    if (object.transform().parent() == nullptr) roots.push_back(&object);
+  });
   state_->DestroyBatch(roots, {});
   state_->routines.clear();
   state_->scheduled.clear();
   state_->systems.clear();
+  ++state_->systemsRevision;
   for (auto it = state_->serviceOrder.rbegin(); it != state_->serviceOrder.rend(); ++it) {
     state_->ClearServiceSlot(*it);
     state_->services.erase(*it);
@@ -58,6 +59,24 @@ Engine::~Engine() {
 Engine& Engine::Current() { return *g_current; }
 Engine* Engine::TryCurrent() { return g_current; }
 
+// Systems may add or replace services from inside their hooks: walk a snapshot, skip any that left
+// meanwhile, and keep removed services alive until the frame is over.
+// The snapshots share one stack of entries (a hook may walk the systems again), so that the walks
+// of a running frame allocate nothing; while no system came or went, none needs looking for.
+template <class Hook>
+void Engine::State::EachSystem(Hook&& hook) {
+  const size_t base = systemWalk.size();
+  systemWalk.insert(systemWalk.end(), systems.begin(), systems.end());
+  const size_t end = systemWalk.size();
+  const uint64_t revision = systemsRevision;
+  for (size_t i = base; i < end; ++i) {
+    auto entry = systemWalk[i];
+    if (systemsRevision == revision || std::find(systems.begin(), systems.end(), entry) != systems.end())
+      hook(*entry.second);
+  }
+  systemWalk.erase(systemWalk.begin() + static_cast<long>(base), systemWalk.end());
+}
+
 // ----- objects --------------------------------------------------------------------------------
 
 Object& Engine::CreateObject(const std::string& name, Transform* parent) {
@@ -72,12 +91,15 @@ Object& Engine::CreateObject(const std::string& name, Transform* parent) {
     ref.awakePending_ = true;
     state_->constructionObjects.push_back(&ref);
   }
-  state_->objects.push_back(std::move(object));
+  state_->objects.push_back({ref.id_, std::move(object)});
   state_->Tagged(ref, true);
   return ref;
 }
 
+bool Engine::State::Untagged(const Object& object) { return object.tag_ == "Untagged"; }
+
 void Engine::State::Tagged(Object& object, bool listed) {
+  if (Untagged(object)) return;
   std::vector<Object*>& list = tagged[object.tag_];
   auto at =
       std::lower_bound(list.begin(), list.end(), object.id_, [](const Object* o, uint64_t id) { return o->id_ < id; });
@@ -114,6 +136,7 @@ void Engine::State::AwakeObject(Object& object) {
     }
     if (!c->started_ && std::find(startPending.begin(), startPending.end(), c) == startPending.end()) {
       startPending.push_back(c);
+      startMayBeDue = true;
     }
   }
 }
@@ -144,12 +167,12 @@ const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast c
   if (state_->typeLists.size() <= slot) state_->typeLists.resize(slot + 1);
   std::unique_ptr<TypeList>& list = state_->typeLists[slot];
   if (!list) {
-    list = std::make_unique<TypeList>(TypeList{cast, {}});
-    for (const auto& object : state_->objects) {
-      for (const auto& c : object->components_) {
-        if (void* as = cast(c.get())) list->members.push_back({c.get(), as});
+    list = std::make_unique<TypeList>(TypeList{cast, {}, {}});
+    state_->EachObject([&](const Object& object) {
+      for (const auto& c : object.components_) {
+        if (void* as = list->As(*c)) list->members.push_back({c.get(), as});
       }
-    }
+    });
   }
   return list->members;
 }
@@ -157,7 +180,7 @@ const std::vector<Engine::TypeMember>& Engine::MembersOf(size_t slot, TypeCast c
 void Engine::State::JoinTypeLists(Component& component) {
   for (auto& list : typeLists) {
     if (!list) continue;
-    void* as = list->cast(&component);
+    void* as = list->As(component);
     if (as == nullptr) continue;
     // A component joins its object's run, after the components the object already had.
     auto& members = list->members;
@@ -168,43 +191,66 @@ void Engine::State::JoinTypeLists(Component& component) {
   }
 }
 
-bool Engine::Findable(const Component& component, bool includeInactive) {
-  const Object& object = component.gameObject();
-  return !component.destroyed_ && !object.destroyRequested_ && (includeInactive || object.activeInHierarchy_);
+void* Engine::TypeList::As(Component& component) {
+  if (component.kind_ >= verdicts.size()) verdicts.resize(component.kind_ + 1, kUnknown);
+  Verdict& verdict = verdicts[component.kind_];
+  if (verdict == kIsNot) return nullptr;
+  void* as = cast(&component);
+  verdict = as != nullptr ? kIsOne : kIsNot;
+  return as;
+}
+
+uint32_t Engine::State::KindOf(const std::type_info& componentClass) {
+  return kindOfClass.try_emplace(&componentClass, static_cast<uint32_t>(kindOfClass.size())).first->second;
 }
 
 Object* Engine::FindObject(const std::string& name, bool includeInactive) const {
-  for (const auto& object : state_->objects) {
-    if (object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
-    if (object->name_ == name) return object.get();
+  for (const State::ObjectSlot& slot : state_->objects) {
+    const Object* object = slot.object.get();
+    if (object == nullptr || object->destroyRequested_ || (!includeInactive && !object->activeInHierarchy_)) continue;
+    if (object->name_ == name) return slot.object.get();
   }
   return nullptr;
 }
 
 Object* Engine::FindWithTag(const std::string& tag) const {
+  auto findable = [](const Object& object) { return !object.destroyRequested_ && object.activeInHierarchy_; };
+  if (tag == "Untagged") {
+    for (const State::ObjectSlot& slot : state_->objects) {
+      if (slot.object && State::Untagged(*slot.object) && findable(*slot.object)) return slot.object.get();
+    }
+    return nullptr;
+  }
   auto list = state_->tagged.find(tag);
   if (list == state_->tagged.end()) return nullptr;
   for (Object* object : list->second) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_) return object;
+    if (findable(*object)) return object;
   }
   return nullptr;
 }
 
 std::vector<Object*> Engine::FindObjectsWithTag(const std::string& tag) const {
   std::vector<Object*> found;
+  auto take = [&found](Object& object) {
+    if (!object.destroyRequested_ && object.activeInHierarchy_) found.push_back(&object);
+  };
+  if (tag == "Untagged") {
+    state_->EachObject([&](Object& object) {
+      if (State::Untagged(object)) take(object);
+    });
+    return found;
+  }
   auto list = state_->tagged.find(tag);
   if (list == state_->tagged.end()) return found;
-  for (Object* object : list->second) {
-    if (!object->destroyRequested_ && object->activeInHierarchy_) found.push_back(object);
-  }
+  for (Object* object : list->second) take(*object);
   return found;
 }
 
 std::vector<Object*> Engine::AllObjects() const {
   std::vector<Object*> all;
-  for (const auto& object : state_->objects) {
-    if (!object->destroyRequested_) all.push_back(object.get());
-  }
+  state_->EachObject([&](Object& object) {
+    if (!object.destroyRequested_) all.push_back(&object);
+  });
   return all;
 }
 
@@ -255,27 +301,45 @@ void Engine::State::DestroyBatch(std::vector<Object*> roots, std::vector<Compone
     auto& list = c->gameObject().components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
   }
-  std::unordered_set<Object*> doomedSet(doomed.begin(), doomed.end());
+  std::vector<Object*> doomedSorted = doomed;
+  std::sort(doomedSorted.begin(), doomedSorted.end());
+  auto isDoomed = [&doomedSorted](Object* o) {
+    return std::binary_search(doomedSorted.begin(), doomedSorted.end(), o);
+  };
   for (Object* root : roots) {
     Transform* parent = root->transform().parent();
-    if (parent != nullptr && !doomedSet.count(&parent->gameObject())) {
+    if (parent != nullptr && !isDoomed(&parent->gameObject())) {
       auto& siblings = parent->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), &root->transform()), siblings.end());
     }
   }
-  auto isDoomed = [&doomedSet](Object* o) { return doomedSet.count(o) > 0; };
-  constructionObjects.erase(std::remove_if(constructionObjects.begin(), constructionObjects.end(), isDoomed),
-                            constructionObjects.end());
+  std::erase_if(constructionObjects, isDoomed);
   for (Object* object : doomed) Tagged(*object, false);
-  objects.erase(std::remove_if(objects.begin(), objects.end(), [&](const auto& o) { return isDoomed(o.get()); }),
-                objects.end());
+  ReleaseObjects(doomed);
+}
+
+void Engine::State::ReleaseObjects(const std::vector<Object*>& doomed) {
+  std::vector<std::unique_ptr<Object>> released;
+  released.reserve(doomed.size());
+  for (Object* object : doomed) {
+    auto at = std::lower_bound(objects.begin(), objects.end(), object->id_,
+                               [](const ObjectSlot& slot, uint64_t id) { return slot.id < id; });
+    if (at == objects.end() || at->object.get() != object) continue;
+    released.push_back(std::move(at->object));
+    ++objectHoles;
+  }
+  // Closing the holes shifts the whole list, so it waits until they are a good part of it.
+  if (objectHoles * 4 > objects.size()) {
+    std::erase_if(objects, [](const ObjectSlot& slot) { return !slot.object; });
+    objectHoles = 0;
+  }
 }
 
 void Engine::State::ForgetComponents(const std::vector<Component*>& gone) {
   if (gone.empty()) return;
-  std::unordered_set<Component*> set(gone.begin(), gone.end());
-  auto isGone = [&set](Component* c) { return set.count(c) > 0; };
-  components.erase(std::remove_if(components.begin(), components.end(), isGone), components.end());
+  // Every component torn down is in `gone`, and those of earlier batches have left every list, so
+  // the flag tells membership without a set.
+  auto isGone = [](const Component* c) { return c->destroyed_; };
   for (UpdatePass* pass : {&fixedUpdates, &updates, &lateUpdates}) std::erase_if(pass->members, isGone);
   for (auto& list : typeLists) {
     if (list) std::erase_if(list->members, [&](const TypeMember& m) { return isGone(m.component); });
@@ -342,14 +406,17 @@ void Engine::State::RunScheduledCalls() {
     std::unique_ptr<ScheduledCall> call = std::move(scheduled.back());
     scheduled.pop_back();
     if (call->cancelled || call->owner->destroyed_ || call->owner->gameObject().destroyRequested_) continue;
-    // The call runs while it is off the list, so a repeating call that cancels itself stays cancelled.
-    ScheduledCall* current = call.get();
-    if (call->rate >= 0) {
-      current->due += std::max(call->rate, 1e-4);
-      scheduled.push_back(std::move(call));
-      std::push_heap(scheduled.begin(), scheduled.end(), CallLater{});
+    if (call->rate < 0) {
+      call->call();  // off the list for good: nothing else can free it while it runs
+      continue;
     }
-    auto fn = current->call;  // copied: the call may reschedule or cancel and reorder the heap
+    // A repeating call is listed again before it runs, so that one which cancels itself stays
+    // cancelled; it runs from a copy, since a scene load in it may free the listed one.
+    ScheduledCall* current = call.get();
+    current->due += std::max(call->rate, 1e-4);
+    scheduled.push_back(std::move(call));
+    std::push_heap(scheduled.begin(), scheduled.end(), CallLater{});
+    auto fn = current->call;
     fn();
   }
 }
@@ -442,13 +509,14 @@ void Engine::RunFrame(float realSeconds) {
 void Engine::State::RunStartSteps() {
   // Start steps may create components that need starting too; they wait for the next pass. The two
   // lists trade places, keeping what they hold in store.
-  if (startPending.empty()) return;
+  if (startPending.empty() || !startMayBeDue) return;
+  startMayBeDue = false;
   std::vector<Component*>& pending = startWalk;
   pending.swap(startPending);
   startPending.clear();
   for (Component* c : pending) {
     if (c->started_ || c->destroyed_) continue;
-    if (!c->isActiveAndEnabled()) {
+    if (!c->running()) {
       startPending.push_back(c);
       continue;
     }
@@ -480,7 +548,7 @@ void Engine::State::RunUpdates(UpdatePass& pass) {
   bool anyIdle = false;
   for (size_t i = base; i < end; ++i) {
     Component* c = passWalk[i];
-    if (!c->isIdle(pass.idleHook) && c->started_ && !c->destroyed_ && c->enabled_ && c->object_->activeInHierarchy_) {
+    if (c->running() && c->started_ && !c->isIdle(pass.idleHook)) {
       (c->*pass.step)();
     }
     anyIdle = anyIdle || c->isIdle(pass.idleHook);
@@ -504,27 +572,13 @@ void Engine::State::FinishFrame() {
 
 // ----- services -------------------------------------------------------------------------------
 
-// Systems may add or replace services from inside their hooks: walk a snapshot, skip any that left
-// meanwhile, and keep removed services alive until the frame is over.
-// The snapshots share one stack of entries (a hook may walk the systems again), so that the walks
-// of a running frame allocate nothing.
-void Engine::State::EachSystem(const std::function<void(EngineSystem&)>& hook) {
-  const size_t base = systemWalk.size();
-  systemWalk.insert(systemWalk.end(), systems.begin(), systems.end());
-  const size_t end = systemWalk.size();
-  for (size_t i = base; i < end; ++i) {
-    auto entry = systemWalk[i];
-    if (std::find(systems.begin(), systems.end(), entry) != systems.end()) hook(*entry.second);
-  }
-  systemWalk.erase(systemWalk.begin() + static_cast<long>(base), systemWalk.end());
-}
-
 void Engine::RemoveService(std::type_index type) {
   if (auto found = state_->services.find(type); found != state_->services.end())
     state_->retiredServices.push_back(found->second);
   state_->systems.erase(
       std::remove_if(state_->systems.begin(), state_->systems.end(), [&](const auto& s) { return s.first == type; }),
       state_->systems.end());
+  ++state_->systemsRevision;
   state_->serviceOrder.erase(std::remove(state_->serviceOrder.begin(), state_->serviceOrder.end(), type),
                              state_->serviceOrder.end());
   state_->ClearServiceSlot(type);
@@ -615,9 +669,9 @@ void Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::State::PerformSceneLoad(const SceneEntry& entry) {
   std::vector<Object*> leaving;
-  for (auto& object : objects) {
-    if (object->transform().parent() == nullptr && !object->keepAlive_) leaving.push_back(object.get());
-  }
+  EachObject([&](Object& object) {
+    if (object.transform().parent() == nullptr && !object.keepAlive_) leaving.push_back(&object);
+  });
   DestroyBatch(leaving, {});
   delayedDestroys.erase(std::remove_if(delayedDestroys.begin(), delayedDestroys.end(),
                                        [](const State::DelayedDestroy& d) { return !d.object; }),
@@ -654,6 +708,9 @@ void SceneManager::OnSceneLoaded(Component& owner, std::function<void(const Scen
   owner.gameObject().engine().AddSceneLoadedHandler(owner, std::move(handler));
 }
 
+// Beside Time's readers, so that the few loads of a Time::deltaTime() need no further call.
+const EngineClock& EngineInternals::clock(const Engine& engine) { return engine.state_->clock; }
+
 namespace {
 const EngineClock& ClockOrZero() {
   static const EngineClock zero;
@@ -687,7 +744,10 @@ SceneInfo Engine::activeScene() const { return state_->activeScene; }
 
 void Engine::InstallService(std::type_index type, std::shared_ptr<void> service, EngineSystem* system, size_t slot) {
   RemoveService(type);
-  if (system != nullptr) state_->systems.emplace_back(type, system);
+  if (system != nullptr) {
+    state_->systems.emplace_back(type, system);
+    ++state_->systemsRevision;
+  }
   void* raw = service.get();
   state_->services[type] = std::move(service);
   state_->serviceOrder.push_back(type);

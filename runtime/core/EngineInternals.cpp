@@ -8,8 +8,6 @@
 
 namespace tf {
 
-const EngineClock& EngineInternals::clock(const Engine& engine) { return engine.state_->clock; }
-
 void EngineInternals::SetTimeScale(Engine& engine, float scale) {
   engine.state_->clock.timeScale = scale < 0 ? 0 : scale;
 }
@@ -19,7 +17,7 @@ void EngineInternals::SetTimeScale(Engine& engine, float scale) {
 void EngineInternals::RegisterComponent(Engine& engine, Component& component) {
   Engine::State& state = *engine.state_;
   component.id_ = state.nextId++;
-  state.components.push_back(&component);
+  component.kind_ = state.KindOf(typeid(component));
   state.JoinTypeLists(component);
   Object& object = component.gameObject();
   if (object.activeInHierarchy_ && !object.awakePending_) state.AwakeObject(object);
@@ -35,6 +33,7 @@ void EngineInternals::NoteRunning(Engine& engine, Component& component, bool run
     if (!listed && present) list.erase(at);
   };
   Engine::State& state = *engine.state_;
+  if (running) state.startMayBeDue = true;
   for (Engine::State::UpdatePass* pass : {&state.fixedUpdates, &state.updates, &state.lateUpdates}) {
     keepListed(pass->members, running && !component.isIdle(pass->idleHook));
   }

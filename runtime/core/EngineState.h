@@ -27,6 +27,11 @@ struct CallLater {
 struct Engine::TypeList {
   TypeCast cast;
   std::vector<TypeMember> members;
+  // Per class of component (Component::kind_), whether it is of the list's type: the cast is
+  // asked once per class rather than once per component.
+  enum Verdict : int8_t { kUnknown, kIsOne, kIsNot };
+  std::vector<Verdict> verdicts;
+  void* As(Component& component);
 };
 
 struct Engine::State {
@@ -85,8 +90,10 @@ struct Engine::State {
   void RefreshActive(Object& object, bool parentActive);
   void ResumeRoutine(RoutineState& routine);
   void JoinTypeLists(Component& component);
-  // Keeps the object in (or out of) the list of its tag.
+  // Keeps the object in (or out of) the list of its tag. Untagged objects, nearly all of them, are
+  // listed nowhere: a look-up of that tag scans the objects instead.
   void Tagged(Object& object, bool listed);
+  static bool Untagged(const Object& object);
 
   void ProcessDestroys();
   void DestroyBatch(std::vector<Object*> roots, std::vector<Component*> loose);
@@ -98,19 +105,36 @@ struct Engine::State {
   void PerformSceneLoad(const SceneEntry& entry);
   void AdvanceAsyncLoads();
 
-  void EachSystem(const std::function<void(EngineSystem&)>& hook);
+  template <class Hook>
+  void EachSystem(Hook&& hook);
   void ClearServiceSlot(std::type_index type);
 
   Engine& engine;
   EngineClock clock;
   uint64_t nextId = 1;
-  std::vector<std::unique_ptr<Object>> objects;
-  std::vector<Component*> components;
+  // Every object in creation order (so by id). A removed object leaves a hole that the next
+  // compaction closes, so that a removal costs no shift of the whole list.
+  struct ObjectSlot {
+    uint64_t id;
+    std::unique_ptr<Object> object;  // null once removed
+  };
+  std::vector<ObjectSlot> objects;
+  size_t objectHoles = 0;
+  template <class F>
+  void EachObject(F&& visit) const {
+    for (const ObjectSlot& slot : objects) {
+      if (slot.object) visit(*slot.object);
+    }
+  }
+  void ReleaseObjects(const std::vector<Object*>& doomed);
   UpdatePass fixedUpdates{&Component::FixedUpdate, Component::kIdleFixedUpdate, {}};
   UpdatePass updates{&Component::Update, Component::kIdleUpdate, {}};
   UpdatePass lateUpdates{&Component::LateUpdate, Component::kIdleLateUpdate, {}};
   std::vector<Component*> passWalk;
   std::vector<Component*> startPending;
+  // Set when a component joins the pending ones or starts running: until then none of them can
+  // start, and a start pass would only put them back as they were.
+  bool startMayBeDue = false;
   std::vector<Component*> startWalk;
   std::vector<Object*> constructionObjects;
   int constructionDepth = 0;
@@ -127,10 +151,15 @@ struct Engine::State {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services;
   std::unordered_map<std::type_index, size_t> slotOfType;  // for removal by type
   std::vector<std::unique_ptr<TypeList>> typeLists;        // by ServiceSlot<TypeListTag<T>>()
+  // Keyed by the class's type_info object rather than its name, which costs no hashing of the name;
+  // should a class have two such objects, it gets two numbers, which only costs a second cast.
+  std::unordered_map<const std::type_info*, uint32_t> kindOfClass;
+  uint32_t KindOf(const std::type_info& componentClass);
   // The objects of each tag, in creation order, so that a tag look-up reads only its own.
   std::unordered_map<std::string, std::vector<Object*>> tagged;
   std::vector<std::type_index> serviceOrder;
   std::vector<std::pair<std::type_index, EngineSystem*>> systems;
+  uint64_t systemsRevision = 0;                        // moves whenever a system joins or leaves
   std::vector<std::shared_ptr<void>> retiredServices;  // removed this frame, freed at its end
   std::vector<std::pair<std::type_index, EngineSystem*>> systemWalk;
   std::unique_ptr<PrefsStore> prefs;

@@ -35,11 +35,6 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
   EngineInternals::RegisterComponent(*engine_, ref);
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
-const std::string& Component::tag() const { return object_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return object_->CompareTag(tag); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -56,6 +56,10 @@ TEST(CommandLineTest, TheCampaignLimitsTakeWholeNumbersAndTurnTheBotOn) {
       {{"--autoplay-levels", "2.5"}, "--autoplay-levels takes a level number from 1 to 20, not \"2.5\""},
       {{"--autoplay-levels", "21"}, "--autoplay-levels takes a level number from 1 to 20, not \"21\""},
       {{"--autoplay-levels", "-3"}, "--autoplay-levels takes a level number from 1 to 20, not \"-3\""},
+      // A missing value does not take the next option for it.
+      {{"--data-dir", "--autoplay"}, "--data-dir needs a directory before --autoplay"},
+      {{"--autoplay-tries", "--headless"}, "--autoplay-tries needs a whole number before --headless"},
+      {{"--set", "--dev"}, "--set needs file.Name=value before --dev"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseArgs(c.args).error, c.error);
 }

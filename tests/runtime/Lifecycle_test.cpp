@@ -185,5 +185,54 @@ TEST_F(LifecycleTest, UpdatesFollowCreationOrderAcrossSwitchingOffAndOn) {
                             "b.Update", "c.Update"}));
 }
 
+// Which hooks a class keeps the defaults of is read from its declarations; a hook the class
+// implements, directly, through a base, or out of view, must never be taken for a default.
+class OnlyLate : public Component {
+ public:
+  void LateUpdate() override {}
+};
+class LateAndFixed : public OnlyLate {
+ public:
+  void FixedUpdate() override {}
+};
+class HiddenUpdate : public Component {
+  void Update() override { ++g_hiddenUpdates; }
+
+ public:
+  static inline int g_hiddenUpdates = 0;
+};
+class Hits : public Component {
+ public:
+  void OnCollisionEnter(const Collision&) override {}
+  void OnTriggerExit(Collider&) override {}
+};
+
+TEST_F(LifecycleTest, DefaultHooksAreKnownFromTheClassAndHiddenOnesStillRun) {
+  using C = Component;
+  struct Row {
+    const char* type;
+    uint16_t defaults, expected;
+  };
+  const uint16_t all = C::kIdleFixedUpdate | C::kIdleUpdate | C::kIdleLateUpdate | C::kIdleCollisionEnter |
+                       C::kIdleCollisionStay | C::kIdleCollisionExit | C::kIdleTriggerEnter | C::kIdleTriggerExit;
+  const Row rows[] = {
+      {"Component", C::DefaultHooksOf<Component>(), all},
+      {"OnlyLate", C::DefaultHooksOf<OnlyLate>(), static_cast<uint16_t>(all & ~C::kIdleLateUpdate)},
+      {"LateAndFixed", C::DefaultHooksOf<LateAndFixed>(),
+       static_cast<uint16_t>(all & ~(C::kIdleLateUpdate | C::kIdleFixedUpdate))},
+      {"HiddenUpdate", C::DefaultHooksOf<HiddenUpdate>(), static_cast<uint16_t>(all & ~C::kIdleUpdate)},
+      {"Hits", C::DefaultHooksOf<Hits>(), static_cast<uint16_t>(all & ~(C::kIdleCollisionEnter | C::kIdleTriggerExit))},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.defaults, row.expected) << row.type;
+
+  HiddenUpdate::g_hiddenUpdates = 0;
+  Object& object = engine().CreateObject("hidden");
+  HiddenUpdate& hidden = object.AddComponent<HiddenUpdate>();
+  EXPECT_FALSE(hidden.isIdle(C::kIdleUpdate));
+  EXPECT_TRUE(hidden.isIdle(C::kIdleLateUpdate)) << "known before any frame ran";
+  engine().Step(3);
+  EXPECT_EQ(HiddenUpdate::g_hiddenUpdates, 3);
+}
+
 }  // namespace
 }  // namespace tf

@@ -2,6 +2,8 @@
 // promotion banner, and the announcements of granted rewards.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/progression/ProgressionFixture.h"
 #include "game/progression/mrk_MeritBoardOptions.h"
 #include "game/progression/mrk_Rewards.h"
@@ -89,6 +91,37 @@ TEST_F(BattleXpTest, AwardOverTwoRanksShowsTheSecondPromotionWhenTheBannerGoesOu
   Advance(session_->rankAnimationTime + 0.1f);
   EXPECT_FALSE(BannerIn());
   EXPECT_EQ(XpManager::showNewRank, 0);
+}
+
+// The per-frame target step may rest while nothing it reads has moved, but every change of the
+// saved XP state or of its working copies must be taken up on the next frame, as if it never rested.
+TEST_F(BattleXpTest, TheTargetStepTakesUpEveryChangeAfterFramesAtRest) {
+  Saved(1, 40);
+  Battle(10);
+  engine().Step(3);
+  ASSERT_EQ(Int("RequiredXP"), 60);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    int32_t rank, curXP, requiredXP;  // saved, two frames later
+  };
+  const Change changes[] = {
+      {"a working copy overwritten", [] { XpManager::requiredXP = 1; }, 1, 40, 60},
+      {"the saved requirement overwritten", [] { PlayerPrefs::SetInt("RequiredXP", 5); }, 1, 40, 60},
+      {"saved XP past the rank's target", [] { PlayerPrefs::SetInt("CurXP", 130); }, 2, 30, 220},
+      {"the working XP raised", [] { XpManager::curXP = 0; }, 2, 30, 220},
+      {"the saved rank lowered", [] { PlayerPrefs::SetInt("Rank", 1); }, 1, 30, 70},
+      {"the same value written again", [] { PlayerPrefs::SetInt("Rank", 1); }, 1, 30, 70},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    engine().Step(2);
+    EXPECT_EQ(Int("Rank"), change.rank);
+    EXPECT_EQ(Int("CurXP"), change.curXP);
+    EXPECT_EQ(Int("RequiredXP"), change.requiredXP);
+    EXPECT_EQ(XpManager::requiredXP, change.requiredXP);
+  }
 }
 
 TEST_F(BattleXpTest, WithoutRankBadgesAPromotionStoresTheTitlesQuietly) {
