@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "backends/physics_bullet/BulletContacts.h"
@@ -614,6 +615,18 @@ void BulletPhysicsWorld::OnFixedStep(float dt) {
 
 namespace {
 
+// The next float above 1: a squared length of 1 or of this has a square root of exactly 1.
+constexpr float kJustAboveOne = 1.0f + std::numeric_limits<float>::epsilon();
+
+// Most callers hand in directions that are unit to the last bit (a transform's axes, their
+// negatives). Their length comes out as exactly 1 and dividing by it changes nothing, so the square
+// root and the divisions are spared without the result moving by a single bit.
+Vector3 UnitDirection(Vector3 direction) {
+  const float squared = direction.sqrMagnitude();
+  if (squared == 1.0f || squared == kJustAboveOne) return direction;
+  return direction.normalized();
+}
+
 // What a query asks of each collider, read out of it once per ray.
 struct RayFilter {
   explicit RayFilter(const RaycastQuery& query)
@@ -711,7 +724,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
 bool BulletPhysicsWorld::CastInto(const RaycastQuery& query, bool all) {
   if (structureDirty_) Sync();
-  Vector3 direction = query.direction.normalized();
+  Vector3 direction = UnitDirection(query.direction);
   float length = std::min(query.maxDistance, kLongestRay);
   rayHits_.clear();
   if (direction == Vector3::zero() || !(length > 0)) return false;

@@ -59,6 +59,31 @@ TEST_F(RaycastTest, MeetsTheNearestColliderThatTheQueryTakesIn) {
   }
 }
 
+TEST_F(RaycastTest, DistancesAreInWorldUnitsWhateverTheDirectionsLength) {
+  const Vector3 turned = Quaternion::AngleAxis(10, Vector3::up()) * Vector3{0, 0, 1};
+  const struct {
+    const char* what;
+    Vector3 direction;
+    float distance;  // 0: a miss
+  } cases[] = {
+      {"unit", {0, 0, 1}, 9.5f},
+      {"long", {0, 0, 3}, 9.5f},
+      {"short", {0, 0, 0.01f}, 9.5f},
+      {"turned off the axis", turned, 9.5f / turned.z},
+      {"no direction", Vector3::zero(), 0},
+      {"too short to tell", {0, 0, 1e-7f}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    bool got = Physics::Raycast({0, 0, 0}, c.direction, hit, 100);
+    ASSERT_EQ(got, c.distance > 0);
+    if (!got) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+    EXPECT_NEAR(Vector3::Distance(hit.point, c.direction.normalized() * c.distance), 0, 0.02f);
+  }
+}
+
 TEST_F(RaycastTest, AllHitsComeNearestFirstOncePerCollider) {
   RaycastQuery query;
   query.origin = {0, 0, -5};
