@@ -139,6 +139,13 @@ struct ColliderShape {
   }
 };
 
+// Where the edits of a collider's shape settings are counted: the collider's own count, and the count
+// of the world it is in, so that the world knows whether any of its colliders was edited at all.
+struct ShapeEditCounts {
+  uint64_t collider = 0;
+  uint64_t* world = nullptr;
+};
+
 // A collider setting that the physics world builds the collider's shape from. Every assignment counts
 // as an edit of its collider, so that the world, which checks the colliders before every step, looks
 // at the shape again only after an edit. Reads see the value as it is; parts of it (one axis of a
@@ -146,19 +153,20 @@ struct ColliderShape {
 template <class T>
 class ShapeSetting {
  public:
-  ShapeSetting(uint64_t& edits, T value) : edits_(&edits), value_(std::move(value)) {}
+  ShapeSetting(ShapeEditCounts& edits, T value) : edits_(&edits), value_(std::move(value)) {}
   ShapeSetting(const ShapeSetting&) = delete;
   ShapeSetting& operator=(const ShapeSetting& other) { return *this = other.value_; }
   ShapeSetting& operator=(T value) {
     value_ = std::move(value);
-    ++*edits_;
+    ++edits_->collider;
+    if (edits_->world != nullptr) ++*edits_->world;
     return *this;
   }
   operator const T&() const { return value_; }
   const T& value() const { return value_; }
 
  private:
-  uint64_t* edits_;
+  ShapeEditCounts* edits_;
   T value_;
 };
 
@@ -166,10 +174,10 @@ class ShapeSetting {
 // object at or below a Rigidbody move with that body; the others are static.
 class Collider : public Component {
  private:
-  uint64_t shapeEdits_ = 0;  // first, so that the settings below can count on it
+  ShapeEditCounts shapeEdits_;  // first, so that the settings below can count on it
 
  protected:
-  uint64_t& shapeEdits() { return shapeEdits_; }
+  ShapeEditCounts& shapeEdits() { return shapeEdits_; }
 
  public:
   ShapeSetting<bool> isTrigger{shapeEdits_, false};
@@ -181,7 +189,9 @@ class Collider : public Component {
   virtual ColliderShape shape() const = 0;
   // Goes up with every assignment to a setting the shape or the trigger flag is built from: while it
   // stays the same, so do they.
-  uint64_t shapeEditCount() const { return shapeEdits_; }
+  uint64_t shapeEditCount() const { return shapeEdits_.collider; }
+  // The world the collider is in counts its edits here as well; null while it is in none.
+  void CountShapeEditsIn(uint64_t* worldCount) { shapeEdits_.world = worldCount; }
   // A static, solid collider: no body moves it and it is not a trigger (arena floors, walls, rocks).
   bool isStaticSolid() const { return !isTrigger && attachedRigidbody() == nullptr; }
   // The collider's surface in world space, for baking navigation meshes. Round shapes come out as

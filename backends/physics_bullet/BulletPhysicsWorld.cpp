@@ -153,6 +153,8 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   std::unordered_map<const Collider*, std::unique_ptr<BulletColliderEntry>> colliders_;
   std::vector<BulletColliderEntry*> colliderOrder_;
   bool structureDirty_ = true;
+  uint64_t colliderEdits_ = 0;  // edits to the shape settings of the colliders in this world
+  uint64_t editsSeen_ = 0;      // by the last look at the trigger flags
   uint64_t nextSerial_ = 1;
   uint64_t staticVersion_ = 1;
   Vector3 gravity_{0, -9.81f, 0};
@@ -174,6 +176,7 @@ BulletPhysicsWorld::BulletPhysicsWorld() {
 }
 
 BulletPhysicsWorld::~BulletPhysicsWorld() {
+  for (BulletColliderEntry* entry : colliderOrder_) entry->collider->CountShapeEditsIn(nullptr);
   for (BulletColliderEntry* entry : colliderOrder_) RemoveOwnObject(*entry);
   for (BulletBodyEntry* body : bodyOrder_) {
     if (body->inWorld) world_.removeRigidBody(body->rb.get());
@@ -230,6 +233,7 @@ void BulletPhysicsWorld::AddCollider(Collider& collider) {
   entry->collider = &collider;
   entry->transform = &collider.transform();
   entry->serial = nextSerial_++;
+  collider.CountShapeEditsIn(&colliderEdits_);
   colliderOrder_.push_back(entry.get());
   colliders_.emplace(&collider, std::move(entry));
   structureDirty_ = true;
@@ -240,6 +244,7 @@ void BulletPhysicsWorld::RemoveCollider(Collider& collider) {
   if (it == colliders_.end()) return;
   BulletColliderEntry& entry = *it->second;
   Unplace(entry);
+  collider.CountShapeEditsIn(nullptr);
   contacts_.Forget(entry.serial);
   colliderOrder_.erase(std::remove(colliderOrder_.begin(), colliderOrder_.end(), &entry), colliderOrder_.end());
   colliders_.erase(it);
@@ -589,7 +594,11 @@ void BulletPhysicsWorld::WriteBack() {
 // ----- the step -------------------------------------------------------------------------------
 
 void BulletPhysicsWorld::Sync() {
-  NoteTriggerFlagChanges();
+  // A trigger flag changes only by an edit, and most steps see none.
+  if (colliderEdits_ != editsSeen_) {
+    NoteTriggerFlagChanges();
+    editsSeen_ = colliderEdits_;
+  }
   if (structureDirty_) ResolvePlacements();
   for (BulletBodyEntry* body : bodyOrder_) {
     ApplyBodySettings(*body);

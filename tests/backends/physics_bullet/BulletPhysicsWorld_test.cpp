@@ -425,6 +425,38 @@ TEST_F(PhysicsWorldTest, RaysFindWhatGameCodeReshapedAfterQuietSteps) {
   }
 }
 
+// Rays read the trigger flag from the collider itself; what Bullet does with it shows in contacts. A
+// ball rests on a floor; the floor's flag flips after quiet steps.
+TEST_F(PhysicsWorldTest, AFloorMadeATriggerLetsARestingBallFallThrough) {
+  const struct {
+    const char* what;
+    bool triggerFirst;
+    bool thenTrigger;
+    bool fallsThrough;
+  } cases[] = {
+      {"floor made a trigger", false, true, true},
+      {"trigger floor made solid again before the ball reaches it", true, false, false},
+      {"floor's flag assigned again unchanged", false, false, false},
+  };
+  float lane = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lane += 20;
+    Object& floor = StaticBox("Floor", {lane, 0, 0}, {10, 1, 10});
+    auto& box = *floor.GetComponent<BoxCollider>();
+    box.isTrigger = c.triggerFirst;
+    Object& ball = engine().CreateObject("Ball");
+    ball.transform().SetPosition({lane, c.triggerFirst ? 5.0f : 1.0f, 0});
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>();
+    FixedSteps(c.triggerFirst ? 1 : 50);
+
+    box.isTrigger = c.thenTrigger;
+    FixedSteps(100);
+    EXPECT_EQ(ball.transform().position().y < -2, c.fallsThrough) << ball.transform().position().y;
+  }
+}
+
 TEST_F(PhysicsWorldTest, AStaticColliderReshapedInPlaceStalesTheBakedGeometryOnlyWhenItsShapeDiffers) {
   Object& wall = StaticBox("Wall", {0, 0, 10}, {4, 4, 1});
   auto& box = *wall.GetComponent<BoxCollider>();
