@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/audio.h"
@@ -68,13 +69,30 @@ std::vector<uint8_t> ReadWhole(const std::filesystem::path& path) {
 
 // Every clip read from the content, by file. Explosions, rockets and replacement tanks are built in
 // the middle of a battle and name the same few sounds each time; reading and parsing the file again
-// would cost that frame its read. A file changed on disk since it was read is read afresh.
-struct LoadedClip {
+// would cost that frame its read. A file changed on disk since it was read is read afresh; a kept
+// clip is checked against the file it came from, without looking its name up among the content's
+// extensions again.
+struct FileStamp {
   std::filesystem::file_time_type written;
   std::uintmax_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& file) {
+  std::error_code error;
+  FileStamp stamp{std::filesystem::last_write_time(file, error), 0};
+  if (!error) stamp.size = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
+struct LoadedClip {
+  std::filesystem::path file;
+  FileStamp stamp;
   std::shared_ptr<AudioClip> clip;
 };
 
+// Keyed by the content folder and the name the clip was asked by.
 struct ClipShelf {
   std::mutex mutex;
   std::unordered_map<std::string, LoadedClip> clips;
@@ -111,25 +129,26 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, const 
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  ClipShelf& shelf = Shelf();
+  const std::string key = Resources::root().string() + "\n" + path;
+  {
+    std::lock_guard lock(shelf.mutex);
+    auto kept = shelf.clips.find(key);
+    if (kept != shelf.clips.end() && StampOf(kept->second.file) == kept->second.stamp) return kept->second.clip;
+  }
   auto found = Resources::Locate(path, {".wav"});
   if (!found) {
     Log::Error("sound \"" + path + "\" is missing; it stays silent");
+    std::lock_guard lock(shelf.mutex);
+    shelf.clips.erase(key);
     return nullptr;
   }
-  std::error_code error;
-  std::filesystem::file_time_type written = std::filesystem::last_write_time(*found, error);
-  std::uintmax_t size = error ? 0 : std::filesystem::file_size(*found, error);
-  ClipShelf& shelf = Shelf();
-  std::lock_guard lock(shelf.mutex);
-  std::string key = found->string() + "\n" + path;  // the name a clip carries is the path it was asked by
-  auto kept = shelf.clips.find(key);
-  if (!error && kept != shelf.clips.end() && kept->second.written == written && kept->second.size == size) {
-    return kept->second.clip;
-  }
+  std::optional<FileStamp> stamp = StampOf(*found);
   auto clip = FromWav(ReadWhole(*found), path);
-  if (clip) clip->name = path;
-  if (clip && !error) {
-    shelf.clips[key] = {written, size, clip};
+  if (clip) clip->name = path;  // the name a clip carries is the path it was asked by
+  std::lock_guard lock(shelf.mutex);
+  if (clip && stamp) {
+    shelf.clips[key] = {*found, *stamp, clip};
   } else {
     shelf.clips.erase(key);
   }

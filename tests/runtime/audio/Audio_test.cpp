@@ -115,6 +115,18 @@ TEST_F(AudioTest, AClipIsReadOnceUntilItsFileChanges) {
   ForgetLoadedClips();
   EXPECT_NE(AudioClip::Load("audio/boom"), changed);
 
+  // Another content folder's clip of the same name is its own.
+  std::filesystem::path other = root / "other";
+  std::filesystem::create_directories(other / "audio");
+  std::filesystem::copy_file(root / "audio" / "boom.wav", other / "audio" / "boom.wav");
+  std::filesystem::resize_file(other / "audio" / "boom.wav",
+                               std::filesystem::file_size(other / "audio" / "boom.wav") - 125);
+  Resources::SetRoot(other);
+  auto elsewhere = AudioClip::Load("audio/boom");
+  ASSERT_NE(elsewhere, nullptr);
+  EXPECT_NEAR(elsewhere->length, 0.125f, 1e-4f);
+  Resources::SetRoot(root);
+
   std::filesystem::remove(root / "audio" / "boom.wav");
   EXPECT_EQ(AudioClip::Load("audio/boom"), nullptr);
   std::filesystem::remove_all(root);
