@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/camera.h"
@@ -138,17 +139,59 @@ struct ColliderShape {
   }
 };
 
+// Where the edits of a collider's shape settings are counted: the collider's own count, and the count
+// of the world it is in, so that the world knows whether any of its colliders was edited at all.
+struct ShapeEditCounts {
+  uint64_t collider = 0;
+  uint64_t* world = nullptr;
+};
+
+// A collider setting that the physics world builds the collider's shape from. Every assignment counts
+// as an edit of its collider, so that the world, which checks the colliders before every step, looks
+// at the shape again only after an edit. Reads see the value as it is; parts of it (one axis of a
+// size) are changed by assigning the whole value.
+template <class T>
+class ShapeSetting {
+ public:
+  ShapeSetting(ShapeEditCounts& edits, T value) : edits_(&edits), value_(std::move(value)) {}
+  ShapeSetting(const ShapeSetting&) = delete;
+  ShapeSetting& operator=(const ShapeSetting& other) { return *this = other.value_; }
+  ShapeSetting& operator=(T value) {
+    value_ = std::move(value);
+    ++edits_->collider;
+    if (edits_->world != nullptr) ++*edits_->world;
+    return *this;
+  }
+  operator const T&() const { return value_; }
+  const T& value() const { return value_; }
+
+ private:
+  ShapeEditCounts* edits_;
+  T value_;
+};
+
 // A collider takes part in contacts and ray queries with its object's tag and layer. Colliders on an
 // object at or below a Rigidbody move with that body; the others are static.
 class Collider : public Component {
+ private:
+  ShapeEditCounts shapeEdits_;  // first, so that the settings below can count on it
+
+ protected:
+  ShapeEditCounts& shapeEdits() { return shapeEdits_; }
+
  public:
-  bool isTrigger = false;
+  ShapeSetting<bool> isTrigger{shapeEdits_, false};
   float friction = 0.6f;
   float bounciness = 0;
 
   // The body this collider moves with, if any.
   Rigidbody* attachedRigidbody() const;
   virtual ColliderShape shape() const = 0;
+  // Goes up with every assignment to a setting the shape or the trigger flag is built from: while it
+  // stays the same, so do they.
+  uint64_t shapeEditCount() const { return shapeEdits_.collider; }
+  // The world the collider is in counts its edits here as well; null while it is in none.
+  void CountShapeEditsIn(uint64_t* worldCount) { shapeEdits_.world = worldCount; }
   // A static, solid collider: no body moves it and it is not a trigger (arena floors, walls, rocks).
   bool isStaticSolid() const { return !isTrigger && attachedRigidbody() == nullptr; }
   // The collider's surface in world space, for baking navigation meshes. Round shapes come out as
@@ -163,24 +206,24 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  Vector3 center;
-  Vector3 size = Vector3::one();
+  ShapeSetting<Vector3> center{shapeEdits(), Vector3::zero()};
+  ShapeSetting<Vector3> size{shapeEdits(), Vector3::one()};
   ColliderShape shape() const override;
 };
 
 class SphereCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
+  ShapeSetting<Vector3> center{shapeEdits(), Vector3::zero()};
+  ShapeSetting<float> radius{shapeEdits(), 0.5f};
   ColliderShape shape() const override;
 };
 
 class CapsuleCollider : public Collider {
  public:
-  Vector3 center;
-  float radius = 0.5f;
-  float height = 2;
-  int direction = 1;  // 0 X, 1 Y, 2 Z
+  ShapeSetting<Vector3> center{shapeEdits(), Vector3::zero()};
+  ShapeSetting<float> radius{shapeEdits(), 0.5f};
+  ShapeSetting<float> height{shapeEdits(), 2};
+  ShapeSetting<int> direction{shapeEdits(), 1};  // 0 X, 1 Y, 2 Z
   ColliderShape shape() const override;
 };
 
@@ -188,7 +231,7 @@ class CapsuleCollider : public Collider {
 // with a warning).
 class MeshCollider : public Collider {
  public:
-  std::shared_ptr<const TriangleMesh> sharedMesh;
+  ShapeSetting<std::shared_ptr<const TriangleMesh>> sharedMesh{shapeEdits(), nullptr};
   ColliderShape shape() const override;
 };
 

@@ -37,6 +37,7 @@ struct BulletColliderEntry {
   bool solidChild = false;  // a child of the owner's compound shape; otherwise it has its own object
   bool wasTrigger = false;
   ColliderShape builtShape;
+  uint64_t builtEdits = 0;  // the collider's shape edit count when builtShape was taken
   Vector3 builtScale;
   Vector3 position;  // world pose (own object) or pose in the owner's body frame (solid child)
   Quaternion rotation;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "backends/physics_bullet/BulletContacts.h"
@@ -36,6 +37,21 @@ struct SameOwnerFilter : btOverlapFilterCallback {
 bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) { return p == p2 && q == q2; }
 
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+// The shape is asked again only after the collider's settings were assigned; an assignment of the
+// same values keeps what was built.
+bool ShapeChanged(BulletColliderEntry& entry) {
+  const uint64_t edits = entry.collider->shapeEditCount();
+  if (edits == entry.builtEdits) return false;
+  if (!(entry.collider->shape() == entry.builtShape)) return true;
+  entry.builtEdits = edits;
+  return false;
+}
+
+void TakeShape(BulletColliderEntry& entry) {
+  entry.builtShape = entry.collider->shape();
+  entry.builtEdits = entry.collider->shapeEditCount();
+}
 
 constexpr int kDeepestChain = 16;  // below a body; deeper colliders are placed by their world poses
 
@@ -137,6 +153,8 @@ class BulletPhysicsWorld final : public PhysicsWorld {
   std::unordered_map<const Collider*, std::unique_ptr<BulletColliderEntry>> colliders_;
   std::vector<BulletColliderEntry*> colliderOrder_;
   bool structureDirty_ = true;
+  uint64_t colliderEdits_ = 0;  // edits to the shape settings of the colliders in this world
+  uint64_t editsSeen_ = 0;      // by the last look at the trigger flags
   uint64_t nextSerial_ = 1;
   uint64_t staticVersion_ = 1;
   Vector3 gravity_{0, -9.81f, 0};
@@ -158,6 +176,7 @@ BulletPhysicsWorld::BulletPhysicsWorld() {
 }
 
 BulletPhysicsWorld::~BulletPhysicsWorld() {
+  for (BulletColliderEntry* entry : colliderOrder_) entry->collider->CountShapeEditsIn(nullptr);
   for (BulletColliderEntry* entry : colliderOrder_) RemoveOwnObject(*entry);
   for (BulletBodyEntry* body : bodyOrder_) {
     if (body->inWorld) world_.removeRigidBody(body->rb.get());
@@ -214,6 +233,7 @@ void BulletPhysicsWorld::AddCollider(Collider& collider) {
   entry->collider = &collider;
   entry->transform = &collider.transform();
   entry->serial = nextSerial_++;
+  collider.CountShapeEditsIn(&colliderEdits_);
   colliderOrder_.push_back(entry.get());
   colliders_.emplace(&collider, std::move(entry));
   structureDirty_ = true;
@@ -224,6 +244,7 @@ void BulletPhysicsWorld::RemoveCollider(Collider& collider) {
   if (it == colliders_.end()) return;
   BulletColliderEntry& entry = *it->second;
   Unplace(entry);
+  collider.CountShapeEditsIn(nullptr);
   contacts_.Forget(entry.serial);
   colliderOrder_.erase(std::remove(colliderOrder_.begin(), colliderOrder_.end(), &entry), colliderOrder_.end());
   colliders_.erase(it);
@@ -289,7 +310,7 @@ void BulletPhysicsWorld::ForgetSolid(BulletBodyEntry& body, BulletColliderEntry&
 
 void BulletPhysicsWorld::BuildOwnObject(BulletColliderEntry& entry) {
   const Transform& t = entry.collider->transform();
-  entry.builtShape = entry.collider->shape();
+  TakeShape(entry);
   entry.builtScale = t.lossyScale();
   entry.shape = BuildBulletShape(entry.builtShape, entry.builtScale);
   entry.position = t.position();
@@ -332,13 +353,13 @@ void BulletPhysicsWorld::RemoveOwnObject(BulletColliderEntry& entry) {
   entry.shape = {};
 }
 
-// Most colliders with objects of their own are static: their transforms keep their stamps, and
-// only the shape is asked again.
+// Most colliders with objects of their own are static: their transforms keep their stamps and
+// their settings their edit counts, so nothing is asked again.
 void BulletPhysicsWorld::SyncOwnObject(BulletColliderEntry& entry) {
   const Transform& t = entry.collider->transform();
   const uint64_t stamp = t.worldStamp();
   const bool unmoved = stamp == entry.poseStamp;
-  if (!(entry.collider->shape() == entry.builtShape) || (!unmoved && !(t.lossyScale() == entry.builtScale))) {
+  if (ShapeChanged(entry) || (!unmoved && !(t.lossyScale() == entry.builtScale))) {
     RemoveOwnObject(entry);
     BuildOwnObject(entry);
     return;
@@ -448,7 +469,7 @@ void BulletPhysicsWorld::SyncSolidChildren(BulletBodyEntry& body) {
   bool moved = false;
   for (size_t i = 0; i < body.solids.size(); ++i) {
     BulletColliderEntry& child = *body.solids[i];
-    if (!(child.collider->shape() == child.builtShape)) {
+    if (ShapeChanged(child)) {
       body.needsRebuild = true;
       return;
     }
@@ -484,7 +505,7 @@ void BulletPhysicsWorld::RebuildBody(BulletBodyEntry& body) {
   body.childrenScale = bodyTransform.lossyScale();
   for (BulletColliderEntry* child : body.solids) {
     const Transform& t = child->collider->transform();
-    child->builtShape = child->collider->shape();
+    TakeShape(*child);
     child->builtScale = t.lossyScale();
     child->shape = BuildBulletShape(child->builtShape, child->builtScale);
     Vector3 scale;
@@ -573,7 +594,11 @@ void BulletPhysicsWorld::WriteBack() {
 // ----- the step -------------------------------------------------------------------------------
 
 void BulletPhysicsWorld::Sync() {
-  NoteTriggerFlagChanges();
+  // A trigger flag changes only by an edit, and most steps see none.
+  if (colliderEdits_ != editsSeen_) {
+    NoteTriggerFlagChanges();
+    editsSeen_ = colliderEdits_;
+  }
   if (structureDirty_) ResolvePlacements();
   for (BulletBodyEntry* body : bodyOrder_) {
     ApplyBodySettings(*body);
@@ -598,6 +623,18 @@ void BulletPhysicsWorld::OnFixedStep(float dt) {
 // ----- ray casts ------------------------------------------------------------------------------
 
 namespace {
+
+// The next float above 1: a squared length of 1 or of this has a square root of exactly 1.
+constexpr float kJustAboveOne = 1.0f + std::numeric_limits<float>::epsilon();
+
+// Most callers hand in directions that are unit to the last bit (a transform's axes, their
+// negatives). Their length comes out as exactly 1 and dividing by it changes nothing, so the square
+// root and the divisions are spared without the result moving by a single bit.
+Vector3 UnitDirection(Vector3 direction) {
+  const float squared = direction.sqrMagnitude();
+  if (squared == 1.0f || squared == kJustAboveOne) return direction;
+  return direction.normalized();
+}
 
 // What a query asks of each collider, read out of it once per ray.
 struct RayFilter {
@@ -696,7 +733,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
 bool BulletPhysicsWorld::CastInto(const RaycastQuery& query, bool all) {
   if (structureDirty_) Sync();
-  Vector3 direction = query.direction.normalized();
+  Vector3 direction = UnitDirection(query.direction);
   float length = std::min(query.maxDistance, kLongestRay);
   rayHits_.clear();
   if (direction == Vector3::zero() || !(length > 0)) return false;

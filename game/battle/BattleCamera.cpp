@@ -22,7 +22,7 @@ void BattleCamera::Start() {
 float BattleCamera::RideHeight() const {
   if (!target) return 0;
   const auto* hull = target->GetComponent<BoxCollider>();
-  return hull != nullptr ? hull->size.y / 2 : 0;
+  return hull != nullptr ? hull->size.value().y / 2 : 0;
 }
 
 void BattleCamera::TurnViewWithTheMouse() {

@@ -59,6 +59,31 @@ TEST_F(RaycastTest, MeetsTheNearestColliderThatTheQueryTakesIn) {
   }
 }
 
+TEST_F(RaycastTest, DistancesAreInWorldUnitsWhateverTheDirectionsLength) {
+  const Vector3 turned = Quaternion::AngleAxis(10, Vector3::up()) * Vector3{0, 0, 1};
+  const struct {
+    const char* what;
+    Vector3 direction;
+    float distance;  // 0: a miss
+  } cases[] = {
+      {"unit", {0, 0, 1}, 9.5f},
+      {"long", {0, 0, 3}, 9.5f},
+      {"short", {0, 0, 0.01f}, 9.5f},
+      {"turned off the axis", turned, 9.5f / turned.z},
+      {"no direction", Vector3::zero(), 0},
+      {"too short to tell", {0, 0, 1e-7f}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    bool got = Physics::Raycast({0, 0, 0}, c.direction, hit, 100);
+    ASSERT_EQ(got, c.distance > 0);
+    if (!got) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+    EXPECT_NEAR(Vector3::Distance(hit.point, c.direction.normalized() * c.distance), 0, 0.02f);
+  }
+}
+
 TEST_F(RaycastTest, AllHitsComeNearestFirstOncePerCollider) {
   RaycastQuery query;
   query.origin = {0, 0, -5};
@@ -292,6 +317,160 @@ TEST_F(PhysicsWorldTest, RaysFindWhatGameCodeMovedAfterQuietSteps) {
     EXPECT_EQ(hit.gameObject().name(), c.expected);
     EXPECT_NEAR(hit.distance, c.distance, 0.05f);
   }
+}
+
+// The world looks at a collider's shape again only after one of its settings was assigned; each
+// setting game code changes after some quiet steps must still reach Bullet, on a static collider, on
+// a body's own collider and on a collider below a body. Each case has a lane of its own along X with
+// a backstop wall at z 30.
+struct ReshapeCase {
+  const char* what;
+  std::function<Collider&(Object& lane)> build;  // the object stands at z 10
+  std::function<void(Collider&)> change;
+  float rayHeight;
+  const char* expected;
+  float distance;
+};
+
+TEST_F(PhysicsWorldTest, RaysFindWhatGameCodeReshapedAfterQuietSteps) {
+  auto floating = [this](Object& lane, Vector3 size) -> Rigidbody& {
+    Rigidbody& body = lane.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    lane.AddComponent<BoxCollider>().size = size;
+    return body;
+  };
+  auto slab = std::make_shared<TriangleMesh>();
+  slab->vertices = {{-2, -2, 2}, {2, -2, 2}, {2, 2, 2}, {-2, 2, 2}};
+  slab->indices = {0, 2, 1, 0, 3, 2};
+  const ReshapeCase cases[] = {
+      {"wall made deeper", [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).size = {1, 1, 4};
+       },
+       0, "Lane", 8},
+      {"wall's centre moved", [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).center = {0, 0, -3};
+       },
+       0, "Lane", 6.5f},
+      {"wall made a trigger", [](Object& o) -> Collider& { return o.AddComponent<BoxCollider>(); },
+       [](Collider& c) { c.isTrigger = true; }, 0, "Back", 29.5f},
+      {"trigger made solid",
+       [](Object& o) -> Collider& {
+         auto& box = o.AddComponent<BoxCollider>();
+         box.isTrigger = true;
+         return box;
+       },
+       [](Collider& c) { c.isTrigger = false; }, 0, "Lane", 9.5f},
+      {"ball grown", [](Object& o) -> Collider& { return o.AddComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2; }, 0, "Lane", 8},
+      {"capsule turned along the ray",
+       [](Object& o) -> Collider& {
+         auto& capsule = o.AddComponent<CapsuleCollider>();
+         capsule.height = 4;
+         return capsule;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 2; }, 0, "Lane", 8},
+      {"capsule lengthened along the ray",
+       [](Object& o) -> Collider& {
+         auto& capsule = o.AddComponent<CapsuleCollider>();
+         capsule.direction = 2;
+         return capsule;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 6; }, 0, "Lane", 7},
+      {"mesh given", [](Object& o) -> Collider& { return o.AddComponent<MeshCollider>(); },
+       [&](Collider& c) { static_cast<MeshCollider&>(c).sharedMesh = slab; }, 0, "Lane", 12},
+      {"body's own box made deeper",
+       [&](Object& o) -> Collider& {
+         floating(o, {2, 1, 2});
+         return *o.GetComponent<BoxCollider>();
+       },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).size = {2, 1, 6};
+       },
+       0, "Lane", 7},
+      {"turret below a body grown",
+       [&](Object& o) -> Collider& {
+         floating(o, {2, 1, 2});
+         Object& turret = engine().CreateObject("Turret", &o.transform());
+         turret.transform().SetLocalPosition({0, 2, 0});
+         return turret.AddComponent<SphereCollider>();
+       },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1.5f; }, 2, "Turret", 8.5f},
+      {"turret below a body made a trigger",
+       [&](Object& o) -> Collider& {
+         floating(o, {2, 1, 2});
+         Object& turret = engine().CreateObject("Turret", &o.transform());
+         turret.transform().SetLocalPosition({0, 2, 0});
+         return turret.AddComponent<SphereCollider>();
+       },
+       [](Collider& c) { c.isTrigger = true; }, 2, "Back", 29.5f},
+  };
+  float lane = 0;
+  for (const ReshapeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    lane += 10;
+    StaticBox("Back", {lane, 0, 30}, {4, 6, 1});
+    Object& object = engine().CreateObject("Lane");
+    object.transform().SetPosition({lane, 0, 10});
+    Collider& collider = c.build(object);
+    FixedSteps(5);
+
+    c.change(collider);
+    FixedSteps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({lane, c.rayHeight, 0}, {0, 0, 1}, hit, 50));
+    EXPECT_EQ(hit.gameObject().name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 0.05f);
+  }
+}
+
+// Rays read the trigger flag from the collider itself; what Bullet does with it shows in contacts. A
+// ball rests on a floor; the floor's flag flips after quiet steps.
+TEST_F(PhysicsWorldTest, AFloorMadeATriggerLetsARestingBallFallThrough) {
+  const struct {
+    const char* what;
+    bool triggerFirst;
+    bool thenTrigger;
+    bool fallsThrough;
+  } cases[] = {
+      {"floor made a trigger", false, true, true},
+      {"trigger floor made solid again before the ball reaches it", true, false, false},
+      {"floor's flag assigned again unchanged", false, false, false},
+  };
+  float lane = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lane += 20;
+    Object& floor = StaticBox("Floor", {lane, 0, 0}, {10, 1, 10});
+    auto& box = *floor.GetComponent<BoxCollider>();
+    box.isTrigger = c.triggerFirst;
+    Object& ball = engine().CreateObject("Ball");
+    ball.transform().SetPosition({lane, c.triggerFirst ? 5.0f : 1.0f, 0});
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>();
+    FixedSteps(c.triggerFirst ? 1 : 50);
+
+    box.isTrigger = c.thenTrigger;
+    FixedSteps(100);
+    EXPECT_EQ(ball.transform().position().y < -2, c.fallsThrough) << ball.transform().position().y;
+  }
+}
+
+TEST_F(PhysicsWorldTest, AStaticColliderReshapedInPlaceStalesTheBakedGeometryOnlyWhenItsShapeDiffers) {
+  Object& wall = StaticBox("Wall", {0, 0, 10}, {4, 4, 1});
+  auto& box = *wall.GetComponent<BoxCollider>();
+  PhysicsWorld& world = *Physics::World();
+  FixedSteps(2);
+  const uint64_t built = world.staticGeometryVersion();
+
+  box.size = Vector3{4, 4, 1};
+  FixedSteps(2);
+  EXPECT_EQ(world.staticGeometryVersion(), built) << "the same size again changes nothing";
+
+  box.size = Vector3{4, 4, 3};
+  FixedSteps(1);
+  EXPECT_NE(world.staticGeometryVersion(), built);
 }
 
 TEST_F(PhysicsWorldTest, WithoutAWorldEveryRayMisses) {
