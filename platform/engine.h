@@ -450,6 +450,12 @@ class Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether a component here may implement the hook (see Component::isIdle). Asked for the same
+  // object and hook step after step, so a "no" is kept until a component joins or is torn down: a
+  // hook found idle never turns back, only a newcomer can take it.
+  bool AnyComponentTakes(Component::IdleHook hook) const {
+    return (untakenHooks_ & hook) == 0 && ScanComponentsFor(hook);
+  }
 
   // Survives scene loads (a root object; its children come with it).
   void DontDestroyOnLoad();
@@ -468,7 +474,11 @@ class Object {
     const std::type_info* type;
     void* found;  // the answer, already cast to the type asked for
   };
-  void ForgetLookups() { lookups_.clear(); }
+  void ForgetLookups() {
+    lookups_.clear();
+    untakenHooks_ = 0;
+  }
+  bool ScanComponentsFor(Component::IdleHook hook) const;
 
   Engine* engine_;
   uint64_t id_;
@@ -480,6 +490,7 @@ class Object {
   bool destroyRequested_ = false;
   bool keepAlive_ = false;
   bool awakePending_ = false;
+  mutable uint16_t untakenHooks_ = 0;  // hooks no component here takes, as far as learned
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<KnownLookup> lookups_;

@@ -28,10 +28,7 @@ bool BulletContactTracker::AnyoneListens(const Collider& collider, Rigidbody* bo
   Object* objects[2];
   HearingObjects(collider, body, objects);
   for (Object* object : objects) {
-    if (object == nullptr || !object->activeInHierarchy()) continue;
-    for (const auto& c : object->components()) {
-      if (!c->isIdle(hook)) return true;
-    }
+    if (object != nullptr && object->activeInHierarchy() && object->AnyComponentTakes(hook)) return true;
   }
   return false;
 }
@@ -43,7 +40,7 @@ void BulletContactTracker::ForEachListeningComponent(const Collider& collider, R
   Object* objects[2];
   HearingObjects(collider, body, objects);
   for (Object* object : objects) {
-    if (object == nullptr || !object->activeInHierarchy()) continue;
+    if (object == nullptr || !object->activeInHierarchy() || !object->AnyComponentTakes(hook)) continue;
     // Handlers may add components; the ones there when the notification began hear it.
     listeners_.clear();
     for (const auto& c : object->components()) {
@@ -58,11 +55,13 @@ void BulletContactTracker::ForEachListeningComponent(const Collider& collider, R
 // The pair of two colliders in this step's list; points of one pair mostly come one after another,
 // so the last pair is tried first.
 BulletContactTracker::Pair& BulletContactTracker::PairFor(BulletColliderEntry& a, BulletColliderEntry& b) {
-  Key key{a.serial, b.serial};
+  const Key key{a.serial, b.serial};
   if (!now_.empty() && now_.back().key == key) return now_.back();
-  for (Pair& pair : now_) {
-    if (pair.key == key) return pair;
+  // The keys alone are scanned: a pair is many times their size.
+  for (size_t i = 0; i < nowKeys_.size(); ++i) {
+    if (nowKeys_[i] == key) return now_[i];
   }
+  nowKeys_.push_back(key);
   Pair& pair = now_.emplace_back();
   pair.key = key;
   pair.first = a.collider;
@@ -80,6 +79,7 @@ BulletContactTracker::Pair& BulletContactTracker::PairFor(BulletColliderEntry& a
 void BulletContactTracker::Collect(btDispatcher& dispatcher) {
   touches_.clear();
   now_.clear();
+  nowKeys_.clear();
   for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
     btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
@@ -88,21 +88,20 @@ void BulletContactTracker::Collect(btDispatcher& dispatcher) {
       BulletColliderEntry* a = ResolveBulletEntry(manifold->getBody0(), point.m_index0);
       BulletColliderEntry* b = ResolveBulletEntry(manifold->getBody1(), point.m_index1);
       if (a == nullptr || b == nullptr || a == b) continue;
-      // Bullet's normal points from the second body towards the first.
-      Touch touch{kNoTouch,
-                  FromBt(point.getPositionWorldOnA()),
-                  FromBt(point.getPositionWorldOnB()),
-                  FromBt(point.m_normalWorldOnB),
-                  point.getDistance(),
-                  point.getAppliedImpulse()};
-      if (a->serial > b->serial) {
-        std::swap(a, b);
-        std::swap(touch.pointOnFirst, touch.pointOnSecond);
-        touch.normalTowardsFirst = -touch.normalTowardsFirst;
-      }
-      Pair& pair = PairFor(*a, *b);
+      // The pair's first side is the lower serial, whichever of Bullet's two bodies that is.
+      const bool flipped = a->serial > b->serial;
+      Pair& pair = flipped ? PairFor(*b, *a) : PairFor(*a, *b);
       const size_t index = touches_.size();
-      touches_.push_back(touch);
+      Touch& touch = touches_.emplace_back();
+      const Vector3 onA = FromBt(point.getPositionWorldOnA());
+      const Vector3 onB = FromBt(point.getPositionWorldOnB());
+      // Bullet's normal points from its second body towards its first.
+      const Vector3 towardsA = FromBt(point.m_normalWorldOnB);
+      touch.pointOnFirst = flipped ? onB : onA;
+      touch.pointOnSecond = flipped ? onA : onB;
+      touch.normalTowardsFirst = flipped ? -towardsA : towardsA;
+      touch.separation = point.getDistance();
+      touch.impulse = point.getAppliedImpulse();
       if (pair.lastTouch == kNoTouch) {
         pair.firstTouch = index;
       } else {
@@ -147,6 +146,10 @@ void BulletContactTracker::Update(btDispatcher& dispatcher) {
   }
   // A pair forgotten meanwhile has a dead side, which Deliver skips.
   for (const Pair& pair : now_) Deliver(pair, pair.stays ? kStay : kEnter);
+  if (forgotten_.empty()) {
+    touching_.swap(now_);  // cleared at the next collect
+    return;
+  }
   touching_.clear();
   for (const Pair& pair : now_) {
     if (IsLive(pair)) touching_.push_back(pair);

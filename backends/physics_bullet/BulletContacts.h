@@ -56,6 +56,7 @@ class BulletContactTracker {
 
   std::vector<Touch> touches_;  // this step's
   std::vector<Pair> now_;       // this step's pairs, sorted by key
+  std::vector<Key> nowKeys_;    // their keys, in the order they were found, while collecting
   std::vector<Pair> touching_;  // the pairs of the step before, sorted by key
   std::vector<Pair> exits_;
   Collision collision_;

@@ -35,6 +35,14 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
   EngineInternals::RegisterComponent(*engine_, ref);
 }
 
+bool Object::ScanComponentsFor(Component::IdleHook hook) const {
+  for (const auto& c : components_) {
+    if (!c->isIdle(hook)) return true;
+  }
+  untakenHooks_ |= hook;
+  return false;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

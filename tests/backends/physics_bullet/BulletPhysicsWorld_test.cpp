@@ -553,6 +553,65 @@ TEST_F(PhysicsWorldTest, ContactsReachTheBodyObjectWhenTheColliderIsOnAChild) {
   EXPECT_NEAR(body.velocity().magnitude(), 0, 0.05f);
 }
 
+// Keeps the default in effect, but in a way the class's declarations do not show: the world learns
+// only once it ran that nobody listens here.
+struct ForwardsStay : Component {
+  void OnCollisionStay(const Collision& c) override { Component::OnCollisionStay(c); }
+};
+struct StayCount : Component {
+  int stays = 0;
+  void OnCollisionStay(const Collision&) override { ++stays; }
+};
+class HiddenStayCount : public Component {
+  void OnCollisionStay(const Collision&) override { ++stays; }
+
+ public:
+  int stays = 0;
+};
+
+// A resting pair that nobody listened to for many steps: whoever joins later hears it from the next
+// step on, and so does a listener that joins after the first one left.
+TEST_F(PhysicsWorldTest, AListenerThatJoinsAQuietRestingPairHearsItsStays) {
+  struct Row {
+    const char* where;
+    bool onGround;
+    bool hidden;
+  };
+  const Row rows[] = {
+      {"on the ground", true, false},
+      {"on the crate", false, false},
+      {"on the ground, its hook out of view", true, true},
+      {"on the crate, its hook out of view", false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    Object& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    ground.AddComponent<ForwardsStay>();
+    Rigidbody& crate = BodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate.gameObject().AddComponent<ForwardsStay>();
+    FixedSteps(30);
+    Object& host = row.onGround ? ground : crate.gameObject();
+    auto heard = [&](Component& c) {
+      return row.hidden ? static_cast<HiddenStayCount&>(c).stays : static_cast<StayCount&>(c).stays;
+    };
+    auto join = [&]() -> Component& {
+      if (row.hidden) return host.AddComponent<HiddenStayCount>();
+      return host.AddComponent<StayCount>();
+    };
+    Component& first = join();
+    FixedSteps(5);
+    EXPECT_EQ(heard(first), 5);
+    Destroy(first);
+    FixedSteps(5);
+    Component& second = join();
+    FixedSteps(5);
+    EXPECT_EQ(heard(second), 5) << "a listener that joins after the first one left";
+    Destroy(ground);
+    Destroy(crate.gameObject());
+    FixedSteps(1);
+  }
+}
+
 struct SwitchOffOnContact : Component {
   void OnCollisionEnter(const Collision&) override { gameObject().SetActive(false); }
 };
