@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tf {
 
@@ -85,8 +86,12 @@ struct Quaternion {
   }
   constexpr bool operator==(const Quaternion&) const = default;
 
+  // A product of unit rotations is unit to within a few bits; such a one is kept as it is, which
+  // bounds the drift just the same and spares a square root and four divisions on most calls.
   Quaternion normalized() const {
-    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    float squared = x * x + y * y + z * z + w * w;
+    if (std::fabs(squared - 1.0f) <= 8 * std::numeric_limits<float>::epsilon()) return *this;
+    float m = std::sqrt(squared);
     return m > 1e-9f ? Quaternion{x / m, y / m, z / m, w / m} : identity();
   }
   constexpr Quaternion inverse() const { return {-x, -y, -z, w}; }

@@ -624,15 +624,15 @@ void BulletPhysicsWorld::OnFixedStep(float dt) {
 
 namespace {
 
-// The next float above 1: a squared length of 1 or of this has a square root of exactly 1.
-constexpr float kJustAboveOne = 1.0f + std::numeric_limits<float>::epsilon();
+// Callers hand in directions that are unit or within a few bits of it (a transform's axes, turned
+// or normalised vectors). Such a direction is used as it is: its length is off 1 by less than four
+// parts in ten million, far below anything a ray's distance is read for, and the square root and
+// the divisions of normalising are spared on every ray.
+constexpr float kNearlyUnit = 8 * std::numeric_limits<float>::epsilon();
 
-// Most callers hand in directions that are unit to the last bit (a transform's axes, their
-// negatives). Their length comes out as exactly 1 and dividing by it changes nothing, so the square
-// root and the divisions are spared without the result moving by a single bit.
 Vector3 UnitDirection(Vector3 direction) {
   const float squared = direction.sqrMagnitude();
-  if (squared == 1.0f || squared == kJustAboveOne) return direction;
+  if (std::fabs(squared - 1.0f) <= kNearlyUnit) return direction;
   return direction.normalized();
 }
 
