@@ -30,8 +30,8 @@ struct RayTurns {
   RayTurn turn[std::size(kRays)];
   RayTurns() {
     for (size_t i = 0; i < std::size(kRays); ++i) {
-      float half = kRays[i].angle * 0.00872664626f;
-      turn[i] = {std::sin(half), std::cos(half)};
+      float angle = kRays[i].angle * Mathf::Deg2Rad;
+      turn[i] = {std::sin(angle), std::cos(angle)};
     }
   }
 };
@@ -40,11 +40,16 @@ const RayTurns& Turns() {
   return turns;
 }
 
-// The ray's direction: forward turned about the (unit) up axis, as AngleAxis(angle, up) * forward.
-Vector3 Turned(const RayTurn& turn, Vector3 unitUp, Vector3 forward) {
-  Quaternion q{unitUp.x * turn.sine, unitUp.y * turn.sine, unitUp.z * turn.sine, turn.cosine};
-  return q * forward;
-}
+// Forward turned about the (unit) up axis by each ray's angle. The parts that do not depend on the
+// angle are worked out once for all the rays of a step.
+struct RayFan {
+  Vector3 forward, upCrossForward, upAlongForward;
+  RayFan(Vector3 unitUp, Vector3 f)
+      : forward(f), upCrossForward(Vector3::Cross(unitUp, f)), upAlongForward(unitUp * Vector3::Dot(unitUp, f)) {}
+  Vector3 Turned(const RayTurn& turn) const {
+    return forward * turn.cosine + upCrossForward * turn.sine + upAlongForward * (1 - turn.cosine);
+  }
+};
 
 }  // namespace
 
@@ -150,8 +155,7 @@ void VehicleAiDriver::ObstacleRays() {
   query.layerMask = obstacleLayers;
   query.ignoreTree = &gameObject();
   const Transform& hull = transform();
-  Vector3 unitUp = hull.up().normalized();
-  Vector3 forward = hull.forward();
+  const RayFan fan(hull.up().normalized(), hull.forward());
   const RayTurns& turns = Turns();
   float sum = 0;
   for (size_t i = 0; i < std::size(kRays); ++i) {
@@ -159,7 +163,7 @@ void VehicleAiDriver::ObstacleRays() {
     int length = layout.ray == ObstacleRay::WideRight || layout.ray == ObstacleRay::WideLeft     ? wideRayLength
                  : layout.ray == ObstacleRay::TightRight || layout.ray == ObstacleRay::TightLeft ? tightRayLength
                                                                                                  : sideRayLength;
-    query.direction = Turned(turns.turn[i], unitUp, forward);
+    query.direction = fan.Turned(turns.turn[i]);
     query.maxDistance = static_cast<float>(length);
     sum += CastObstacleRay(world, layout.ray, query, layout.k);
   }

@@ -123,16 +123,23 @@ TEST_F(XpScreenTest, BarRefreshShowsTheSavedXpFromTheStore) {
   EXPECT_FLOAT_EQ(display.xpProgressBar->value(), 120);
 }
 
+// The feed's canvas and a hit tank 20 ahead of the origin, with the feed ready; the caller has
+// begun construction and made its cameras.
+Transform& HitTankBeforeTheFeed(Engine& engine) {
+  CreateCanvas(mrk_XPFeedManager::kCanvasName);
+  Object& enemy = engine.CreateObject("AiCar");
+  enemy.transform().SetPosition({0, 0, 20});
+  engine.EndConstruction();
+  mrk_XPFeedManager::Initialize(engine);
+  return enemy.transform();
+}
+
 TEST_F(XpScreenTest, FloatingXpTextShowsAPlusAndGoesAfterTwoSeconds) {
   engine().BeginConstruction();
   engine().CreateObject("MainCamera").AddComponent<Camera>();
-  CreateCanvas(mrk_XPFeedManager::kCanvasName);
-  Object& enemy = engine().CreateObject("AiCar");
-  enemy.transform().SetPosition({0, 0, 20});
-  engine().EndConstruction();
-  mrk_XPFeedManager::Initialize(engine());
+  Transform& enemy = HitTankBeforeTheFeed(engine());
 
-  mrk_XPFeedManager::CreateXPText("25", enemy.transform());
+  mrk_XPFeedManager::CreateXPText("25", enemy);
   engine().Step(1);
   auto* text = engine().FindObjectOfType<mrk_ShowXp>();
   ASSERT_NE(text, nullptr);
@@ -167,13 +174,9 @@ TEST_P(XpTextPlaceTest, FloatingXpTextStandsWhereTheMainCameraSeesTheHitTank) {
     if (view.tagged) eye.SetTag(tags::kMainCamera);
     if (view.camera) eye.AddComponent<Camera>();
   }
-  CreateCanvas(mrk_XPFeedManager::kCanvasName);
-  Object& enemy = engine().CreateObject("AiCar");
-  enemy.transform().SetPosition({0, 0, 20});
-  engine().EndConstruction();
-  mrk_XPFeedManager::Initialize(engine());
+  Transform& enemy = HitTankBeforeTheFeed(engine());
 
-  mrk_XPFeedManager::CreateXPText("25", enemy.transform());
+  mrk_XPFeedManager::CreateXPText("25", enemy);
   auto* feed = engine().FindObjectOfType<mrk_XPFeedText>();
   ASSERT_NE(feed, nullptr);
   Vector2 at = feed->GetComponent<RectTransform>()->anchoredPosition;
