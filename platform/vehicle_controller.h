@@ -131,11 +131,11 @@ class VehicleAiDriver : public Component {
   // has a sideways part (the chase test turns round for a target straight behind).
   static float DestinationSteer(Vector3 localDesired);
 
-  // The per-step parts, in their order.
+  // The per-step parts, in their order; the last two take the vehicle looked up once for the step.
   void Navigation();
   void ObstacleRays();
-  void FeedInputs();
-  void StuckReset();
+  void FeedInputs(VehicleController* car);
+  void StuckReset(VehicleController* car);
 
  protected:
   // Hooks for the game's rules. FindChaseTarget picks the chase target (the package: the object
@@ -147,9 +147,6 @@ class VehicleAiDriver : public Component {
   void LookUpChaseTarget();
   void FollowWaypoints();
   float CastObstacleRay(PhysicsWorld* world, ObstacleRay ray, const RaycastQuery& query, float k);
-  // The per-step parts with the vehicle looked up once for the step.
-  void FeedInputs(VehicleController* car);
-  void StuckReset(VehicleController* car);
   Vector3 RayOrigin() const;
 
   Ref<NavMeshAgent> agent_;

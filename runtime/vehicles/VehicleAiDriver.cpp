@@ -174,8 +174,6 @@ void VehicleAiDriver::ObstacleRays() {
 
 float VehicleAiDriver::DestinationSteer(Vector3 localDesired) { return std::clamp(1.5f * localDesired.x, -1.0f, 1.0f); }
 
-void VehicleAiDriver::FeedInputs() { FeedInputs(vehicle()); }
-
 void VehicleAiDriver::FeedInputs(VehicleController* car) {
   NavMeshAgent* nav = agent_.get();
   Vector3 desired = nav ? nav->desiredVelocity() : Vector3::zero();
@@ -207,8 +205,6 @@ void VehicleAiDriver::FeedInputs(VehicleController* car) {
 }
 
 // ----- stuck reset ----------------------------------------------------------------------------
-
-void VehicleAiDriver::StuckReset() { StuckReset(vehicle()); }
 
 void VehicleAiDriver::StuckReset(VehicleController* car) {
   float dt = Time::deltaTime();
